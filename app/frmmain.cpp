@@ -1,0 +1,167 @@
+#include "app/frmmain.h"
+
+#include "platform/qtruntime.h"
+#include "view/pictures.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <cmath>
+#include <string>
+
+namespace app {
+
+FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
+      m_runtime(runtime), m_game(game)
+{
+    setWindowTitle(QString::fromUtf8(platform::programTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/mokusera.png")));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(512, 512);
+    picMain = new platform::PictureBox(view::makeBoardPicture(), client);
+    picMain->move(0, 0);
+    picMain->setEnabled(false);
+    picTip = new platform::PictureBox(view::makeTileSheet(), client);
+    picTip->move(312, 376);
+    picTip->hide();
+    setCentralWidget(client);
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, GameStarted, *picMain,
+                                               *picTip);
+    m_game.drawBoard = [this] { m_view->DrawBoard(); };
+    connect(picMain, &platform::PictureBox::mouseDown, this, &FrmMain::picMainMouseDown);
+}
+
+FrmMain::~FrmMain()
+{
+    m_game.drawBoard = nullptr;
+}
+
+void FrmMain::buildMenus()
+{
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    fileStart = mnuFile->addAction(QStringLiteral("ゲーム開始"));
+    mnuFile->addSeparator();
+    fileEnd = mnuFile->addAction(QStringLiteral("終了"));
+    QMenu* mnuSet = menuBar()->addMenu(QStringLiteral("設定(&S)"));
+    setOption = mnuSet->addAction(QStringLiteral("オプション"));
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    helpHelp = mnuHelp->addAction(QStringLiteral("ヘルプ"));
+    mnuHelp->addSeparator();
+    helpVer = mnuHelp->addAction(QStringLiteral("バージョン情報"));
+
+    connect(fileStart, &QAction::triggered, this, &FrmMain::fileStartClick);
+    connect(fileEnd, &QAction::triggered, this, [this] { m_runtime.end(); });
+}
+
+void FrmMain::Main()
+{
+    m_view->DrawBoard();
+    ensurePolished();
+    adjustSize();
+    // Centred on the screen by our own reckoning, so it holds with no window manager as well.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+}
+
+void FrmMain::fileStartClick()
+{
+    GameStarted = true;
+    setOption->setEnabled(false);
+    fileStart->setEnabled(false);
+
+    Busy = true;
+    m_game.NewGame();
+    m_view->Wait(100);
+    Busy = false;
+    picMain->setEnabled(true);
+}
+
+void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
+{
+    // Nearest integer with halves to even, then the 64-pixel cell. A position on the last half
+    // pixel rounds to 512 and lies on no cell.
+    const int cellX = static_cast<int>(std::nearbyint(x)) / 64 + 1;
+    const int cellY = static_cast<int>(std::nearbyint(y)) / 64 + 1;
+
+    if (button == 1 && !Busy) {
+        Busy = true;
+        if (rules::onBoard(cellX, cellY) && m_game.CanPut(cellX, cellY, m_game.PlayerColor)) {
+            m_game.TurnTip(cellX, cellY, m_game.ComputerColor);
+            m_view->DrawBoard();
+            m_view->Wait(500);
+            if (CheckGameEnd()) {
+                Busy = false;
+                return;
+            }
+            m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
+            m_view->DrawBoard();
+        }
+        Busy = false;
+    } else if (button == 2 && !Busy) {
+        Busy = true;
+        if (m_runtime.messageBox("パスしますか？", platform::MsgButtons::YesNo) == platform::vbYes) {
+            bool canPlay = false;
+            for (int cx = 1; cx <= 8; ++cx)
+                for (int cy = 1; cy <= 8; ++cy)
+                    if (m_game.CanPut(cx, cy, m_game.PlayerColor))
+                        canPlay = true;
+            if (canPlay)
+                m_runtime.messageBox("置ける場所があります", platform::MsgButtons::Ok);
+            else
+                m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
+            m_view->DrawBoard();
+        }
+        Busy = false;
+    }
+    CheckGameEnd();
+}
+
+bool FrmMain::CheckGameEnd()
+{
+    const rules::Grid& board = m_game.Board;
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if (board(x, y) == rules::Empty)
+                return false;
+
+    for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+            if (board(x, y) == m_game.PlayerColor)
+                ++PlayerCount;
+            if (board(x, y) == m_game.ComputerColor)
+                ++ComputerCount;
+        }
+    }
+    const char* verdict = PlayerCount > ComputerCount   ? "あなたの勝ちです"
+                          : PlayerCount < ComputerCount ? "あなたの負けです"
+                                                        : "引き分けです";
+    const std::string text = "あなた : " + std::to_string(PlayerCount) + "\r\n相手 : " +
+                             std::to_string(ComputerCount) + "\r\n\r\n" + verdict;
+    m_runtime.messageBox(text, platform::MsgButtons::OkInformation);
+    fileStart->setEnabled(true);
+    setOption->setEnabled(true);
+    PlayerCount = 0;
+    ComputerCount = 0;
+    return true;
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    m_runtime.end();
+}
+
+} // namespace app

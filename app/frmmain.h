@@ -1,0 +1,63 @@
+#pragma once
+
+// The main window and the flow of a game: a game start sets up the board, each click on the board
+// becomes the human's move or pass and the computer's answer, and a full board ends the game.
+// The rules and the drawing yield to the window system, so a click can arrive in the middle of a
+// move: Busy shuts such clicks out, the board picture is disabled while it is drawn, and the start
+// and options commands stay disabled from a game start until its result.
+
+#include "platform/picturebox.h"
+#include "platform/runtime.h"
+#include "rules/game.h"
+#include "view/boardview.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+
+namespace app {
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    FrmMain(platform::Runtime& runtime, rules::Game& game);
+    ~FrmMain() override;
+
+    // Draws the empty board and shows the window centred on the screen.
+    void Main();
+
+    bool GameStarted = false;
+    bool Busy = false;
+    std::int16_t PlayerCount = 0;
+    std::int16_t ComputerCount = 0;
+
+    QAction* fileStart = nullptr;
+    QAction* fileEnd = nullptr;
+    QAction* setOption = nullptr;
+    QAction* helpHelp = nullptr;
+    QAction* helpVer = nullptr;
+    platform::PictureBox* picMain = nullptr;
+    platform::PictureBox* picTip = nullptr;
+
+    view::BoardView& boardView() { return *m_view; }
+
+    void fileStartClick();
+    void picMainMouseDown(int button, int shift, float x, float y);
+    // True when the board is full and the result has been shown.
+    bool CheckGameEnd();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+
+    platform::Runtime& m_runtime;
+    rules::Game& m_game;
+    std::unique_ptr<view::BoardView> m_view;
+};
+
+} // namespace app

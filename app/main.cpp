@@ -1,0 +1,15 @@
+#include "app/frmmain.h"
+#include "platform/qtruntime.h"
+#include "rules/game.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    platform::QtRuntime runtime;
+    rules::Game game(runtime);
+    app::FrmMain frmMain(runtime, game);
+    frmMain.Main();
+    return QApplication::exec();
+}

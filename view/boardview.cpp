@@ -1,0 +1,81 @@
+#include "view/boardview.h"
+
+#include "platform/blit.h"
+
+namespace view {
+
+using platform::Rop;
+
+BoardView::BoardView(platform::Runtime& runtime, const rules::Grid& board, const bool& gameStarted,
+                     platform::PictureBox& picMain, const platform::PictureBox& picTip)
+    : m_runtime(runtime), m_board(board), m_gameStarted(gameStarted), m_picMain(picMain),
+      m_picTip(picTip)
+{
+}
+
+void BoardView::DrawBoard()
+{
+    const QImage& tiles = m_picTip.image();
+    m_picMain.setEnabled(false);
+    m_picMain.clear();
+
+    // No yield before the first refresh, so the bare board never reaches the screen alone.
+    for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+            const rules::Cell v = m_board(x, y);
+            if ((v == rules::Black || v == rules::White) && m_shownBoard(x, y) == v) {
+                const int tx = (v - 1) * 64;
+                QImage& image = m_picMain.image();
+                platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, tx, 64,
+                                 Rop::SrcErase);
+                platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, tx, 0,
+                                 Rop::SrcInvert);
+            }
+        }
+    }
+    m_picMain.refresh();
+
+    for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+            const rules::Cell v = m_board(x, y);
+            if ((v != rules::Black && v != rules::White) || m_shownBoard(x, y) == v)
+                continue;
+            const int tx = (v - 1) * 64;
+            for (int width = 8; width <= 64; width += 8) {
+                const std::uint32_t t0 = m_runtime.timeGetTime();
+                m_runtime.yield();
+                // Each frame goes over the narrower one before it, so the stone widens about the
+                // cell's centre line.
+                const int left = (x - 1) * 64 + 32 - width / 2;
+                QImage& image = m_picMain.image();
+                platform::StretchBlt(image, left, (y - 1) * 64, width, 64, tiles, tx, 64, 64, 64,
+                                     Rop::SrcErase);
+                platform::StretchBlt(image, left, (y - 1) * 64, width, 64, tiles, tx, 0, 64, 64,
+                                     Rop::SrcInvert);
+                m_shownBoard(x, y) = m_board(x, y);
+                m_picMain.refresh();
+                const std::uint32_t elapsed = m_runtime.timeGetTime() - t0;
+                if (elapsed < 10)
+                    Wait(static_cast<std::int32_t>(10 - elapsed));
+            }
+        }
+    }
+
+    if (m_gameStarted)
+        m_picMain.setEnabled(true);
+}
+
+void BoardView::Wait(std::int32_t ms)
+{
+    const std::uint32_t start = m_runtime.timeGetTime();
+    m_runtime.yield();
+    for (;;) {
+        // Unsigned subtraction measures the true length across a wrap of the clock.
+        const std::int64_t elapsed = m_runtime.timeGetTime() - start;
+        if (elapsed >= ms)
+            return;
+        m_runtime.waitForEvents(static_cast<std::uint32_t>(ms - elapsed));
+    }
+}
+
+} // namespace view
