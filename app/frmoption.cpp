@@ -1,0 +1,1 @@
+#include "app/frmoption.h"
