@@ -42,7 +42,7 @@ bench: deps
 	bench/run $(BENCH_BUILD)
 
 screenshot: build
-	tools/with-xvfb $(BUILD)/bin/screenshot $(BUILD)/bin/mokusera docs/screenshot.png
+	tools/with-xvfb $(BUILD)/tools/screenshot $(BUILD)/bin/mokusera docs/screenshot.png
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -35,8 +35,8 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, GameStarted, *picMain,
-                                               *picTip);
+    m_view =
+        std::make_unique<view::BoardView>(m_runtime, m_game.Board, GameStarted, *picMain, *picTip);
     m_game.drawBoard = [this] { m_view->DrawBoard(); };
     connect(picMain, &platform::PictureBox::mouseDown, this, &FrmMain::picMainMouseDown);
 }
@@ -74,6 +74,8 @@ void FrmMain::Main()
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
+    // Take the keyboard at start, also where no window manager hands it over.
+    activateWindow();
 }
 
 void FrmMain::fileStartClick()
@@ -112,7 +114,8 @@ void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
         Busy = false;
     } else if (button == 2 && !Busy) {
         Busy = true;
-        if (m_runtime.messageBox("パスしますか？", platform::MsgButtons::YesNo) == platform::vbYes) {
+        if (m_runtime.messageBox("パスしますか？", platform::MsgButtons::YesNo) ==
+            platform::vbYes) {
             bool canPlay = false;
             for (int cx = 1; cx <= 8; ++cx)
                 for (int cy = 1; cy <= 8; ++cy)
@@ -148,8 +151,8 @@ bool FrmMain::CheckGameEnd()
     const char* verdict = PlayerCount > ComputerCount   ? "あなたの勝ちです"
                           : PlayerCount < ComputerCount ? "あなたの負けです"
                                                         : "引き分けです";
-    const std::string text = "あなた : " + std::to_string(PlayerCount) + "\r\n相手 : " +
-                             std::to_string(ComputerCount) + "\r\n\r\n" + verdict;
+    const std::string text = "あなた : " + std::to_string(PlayerCount) +
+                             "\r\n相手 : " + std::to_string(ComputerCount) + "\r\n\r\n" + verdict;
     m_runtime.messageBox(text, platform::MsgButtons::OkInformation);
     fileStart->setEnabled(true);
     setOption->setEnabled(true);

@@ -1,0 +1,283 @@
+#include "xdriver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+XSession::XSession() : m_display(XOpenDisplay(nullptr)) {}
+
+XSession::~XSession()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+std::string XSession::titleOf(Window window)
+{
+    const Atom netName = XInternAtom(m_display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(m_display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(m_display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+namespace {
+
+// Top-level windows without a window manager are the root's children; with one, they may sit
+// one level down inside its frames.
+void collect(Display* display, Window window, int depth, std::vector<Window>& out)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
+            out.push_back(children[i]);
+            if (depth < 1)
+                collect(display, children[i], depth + 1, out);
+        }
+    }
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+std::vector<Window> XSession::findWindows(const std::string& title)
+{
+    std::vector<Window> windows;
+    collect(m_display, DefaultRootWindow(m_display), 0, windows);
+    std::vector<Window> found;
+    for (const Window window : windows)
+        if (titleOf(window) == title)
+            found.push_back(window);
+    return found;
+}
+
+Window XSession::findWindow(const std::string& title)
+{
+    const auto found = findWindows(title);
+    return found.empty() ? 0 : found.front();
+}
+
+std::vector<std::string> XSession::windowTitles()
+{
+    std::vector<Window> windows;
+    collect(m_display, DefaultRootWindow(m_display), 0, windows);
+    std::vector<std::string> titles;
+    for (const Window window : windows) {
+        std::string title = titleOf(window);
+        if (!title.empty())
+            titles.push_back(title);
+    }
+    return titles;
+}
+
+Window XSession::waitForWindow(const std::string& title, int timeoutMs)
+{
+    for (int waited = 0;; waited += 10) {
+        if (const Window window = findWindow(title))
+            return window;
+        if (waited >= timeoutMs)
+            return 0;
+        pause(10);
+    }
+}
+
+bool XSession::waitForNoWindow(const std::string& title, int timeoutMs)
+{
+    for (int waited = 0;; waited += 10) {
+        if (!findWindow(title))
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        pause(10);
+    }
+}
+
+Rect XSession::geometry(Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display, window, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+void XSession::moveTo(int x, int y)
+{
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::click(int x, int y, int button)
+{
+    moveTo(x, y);
+    pause(20);
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(m_display, False);
+    pause(20);
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::key(const std::string& keysym, const std::vector<std::string>& modifiers)
+{
+    const auto code = [this](const std::string& name) {
+        return XKeysymToKeycode(m_display, XStringToKeysym(name.c_str()));
+    };
+    for (const auto& modifier : modifiers)
+        XTestFakeKeyEvent(m_display, code(modifier), True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code(keysym), True, CurrentTime);
+    XSync(m_display, False);
+    pause(10);
+    XTestFakeKeyEvent(m_display, code(keysym), False, CurrentTime);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        XTestFakeKeyEvent(m_display, code(*it), False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::requestClose(Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XSync(m_display, False);
+}
+
+std::vector<std::uint32_t> XSession::grab(const Rect& rect)
+{
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), rect.x, rect.y,
+                              static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.reserve(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xffffffu);
+    XDestroyImage(image);
+    return pixels;
+}
+
+std::uint32_t XSession::pixel(int x, int y)
+{
+    const auto pixels = grab({x, y, 1, 1});
+    return pixels.empty() ? 0xdeadbeefu : pixels.front();
+}
+
+bool XSession::savePpm(const Rect& rect, const std::string& path)
+{
+    const auto pixels = grab(rect);
+    if (pixels.empty())
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", rect.width, rect.height);
+    for (const std::uint32_t p : pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                      static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    return std::fclose(file) == 0;
+}
+
+void XSession::sync()
+{
+    XSync(m_display, False);
+}
+
+Program::Program(const std::string& path, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env)
+{
+    m_pid = fork();
+    if (m_pid == 0) {
+        for (const auto& entry : env)
+            putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(path.c_str()));
+        for (const auto& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+Program::~Program()
+{
+    if (running()) {
+        kill(m_pid, SIGKILL);
+        waitExit(5000);
+    }
+}
+
+bool Program::running()
+{
+    return waitExit(0) == -1;
+}
+
+int Program::waitExit(int timeoutMs)
+{
+    if (m_status != -1 || m_pid <= 0)
+        return m_status;
+    for (int waited = 0;; waited += 5) {
+        int status = 0;
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return m_status;
+        }
+        if (waited >= timeoutMs)
+            return -1;
+        pause(5);
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,94 @@
+#pragma once
+
+// Drives a real X server the way a person would: finds windows by title, moves the pointer,
+// clicks and types through the XTEST extension, closes windows the way a window manager asks,
+// and reads the screen's pixels. Used by the end-to-end tests, the screenshot and the benchmarks.
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Kept free of Xlib's headers, whose macros clash with other libraries.
+struct _XDisplay;
+
+namespace e2e {
+
+using Window = unsigned long;
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class XSession {
+public:
+    XSession(); // opens $DISPLAY; valid() tells whether that worked
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool valid() const { return m_display != nullptr; }
+    _XDisplay* display() const { return m_display; }
+
+    // A mapped top-level window whose title is exactly title, or 0.
+    Window findWindow(const std::string& title);
+    // Every mapped top-level window with that title.
+    std::vector<Window> findWindows(const std::string& title);
+    // Waits up to timeoutMs for such a window; 0 when none came.
+    Window waitForWindow(const std::string& title, int timeoutMs = 10000);
+    // Waits up to timeoutMs until no such window is mapped.
+    bool waitForNoWindow(const std::string& title, int timeoutMs = 10000);
+    std::vector<std::string> windowTitles();
+
+    // The window's inside, in root coordinates.
+    Rect geometry(Window window);
+
+    void moveTo(int x, int y);
+    void click(int x, int y, int button = 1);
+    // A key by its keysym name ("Return", "Escape", "Down", "f"); modifiers held around it by
+    // name too ("Alt_L", "Shift_L", "Control_L").
+    void key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
+    // The window manager's close request (WM_DELETE_WINDOW).
+    void requestClose(Window window);
+
+    // 0xRRGGBB of one pixel, or of a block, rows top to bottom, in root coordinates.
+    std::uint32_t pixel(int x, int y);
+    std::vector<std::uint32_t> grab(const Rect& rect);
+    // Writes a block as a PNG-free portable pixmap (P6).
+    bool savePpm(const Rect& rect, const std::string& path);
+
+    void sync();
+
+private:
+    std::string titleOf(Window window);
+    _XDisplay* m_display = nullptr;
+};
+
+// Sleeps for ms milliseconds.
+void pause(int ms);
+
+// A started program.
+class Program {
+public:
+    // Starts path with args and extra environment entries ("NAME=value").
+    Program(const std::string& path, const std::vector<std::string>& args = {},
+            const std::vector<std::string>& env = {});
+    ~Program(); // kills it if it still runs
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    bool running();
+    // Waits up to timeoutMs for it to end; its exit status (0 to 255), 128 + signal when a
+    // signal killed it, or -1 when it still runs.
+    int waitExit(int timeoutMs);
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+} // namespace e2e
