@@ -1,1 +1,295 @@
+// The game flow in the real main window on the offscreen platform, with message boxes answered
+// from a script and a clock that moves only when the game waits.
+
+#include "app/frmmain.h"
+#include "rules/game.h"
+#include "support/scriptedruntime.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using platform::MsgButtons;
+using platform::vbNo;
+using platform::vbOK;
+using platform::vbYes;
+using rules::Black;
+using rules::Empty;
+using rules::Grid;
+using rules::White;
+
+// Rows top to bottom: '.' empty, 'X' black, 'O' white.
+Grid parse(const std::array<const char*, 8>& rows)
+{
+    Grid board;
+    for (int y = 1; y <= 8; ++y)
+        for (int x = 1; x <= 8; ++x) {
+            const char c = rows[static_cast<std::size_t>(y - 1)][x - 1];
+            board(x, y) = c == 'X' ? Black : c == 'O' ? White : Empty;
+        }
+    return board;
+}
+
+class Flow : public ::testing::Test {
+protected:
+    Flow()
+    {
+        rt.pumpQtEvents = true;
+        frm.Main();
+    }
+
+    // Starts a game, accepting whatever dialog the start shows with its OK button.
+    void startGame()
+    {
+        QTimer accept;
+        accept.setInterval(10);
+        QObject::connect(&accept, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                for (auto* button : dialog->findChildren<QAbstractButton*>())
+                    if (button->text() == QStringLiteral("OK"))
+                        button->click();
+        });
+        accept.start();
+        frm.fileStartClick();
+    }
+
+    void leftClick(int x, int y)
+    {
+        frm.picMainMouseDown(1, 0, static_cast<float>((x - 1) * 64 + 32),
+                             static_cast<float>((y - 1) * 64 + 32));
+    }
+
+    testing_support::ScriptedRuntime rt;
+    rules::Game game{rt};
+    app::FrmMain frm{rt, game};
+};
+
+TEST_F(Flow, WindowHasTheBoardBelowTheMenusAndFixedSize)
+{
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("モクセラ"));
+    EXPECT_EQ(frm.centralWidget()->size(), QSize(512, 512));
+    EXPECT_EQ(frm.picMain->geometry(), QRect(0, 0, 512, 512));
+    EXPECT_EQ(frm.minimumSize(), frm.maximumSize());
+    EXPECT_FALSE(frm.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(frm.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frm.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(frm.picTip->isVisible());
+    EXPECT_EQ(frm.picTip->geometry(), QRect(312, 376, 192, 128));
+    EXPECT_FALSE(frm.windowIcon().isNull());
+
+    QStringList menus;
+    for (QAction* menu : frm.menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions())
+            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(" | "));
+    }
+    EXPECT_EQ(menus.join(QStringLiteral("\n")).toStdString(),
+              "ファイル(&F): ゲーム開始 | - | 終了\n"
+              "設定(&S): オプション\n"
+              "ヘルプ(&H): ヘルプ | - | バージョン情報");
+}
+
+TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
+{
+    EXPECT_FALSE(frm.picMain->isEnabled());
+    QTest::mouseClick(frm.picMain, Qt::LeftButton, {}, QPoint(2 * 64 + 32, 4 * 64 + 32));
+    EXPECT_EQ(game.Board, Grid{});
+    EXPECT_TRUE(rt.boxes.empty());
+}
+
+TEST_F(Flow, GameStartSetsUpAndEnablesTheBoard)
+{
+    startGame();
+    EXPECT_TRUE(frm.GameStarted);
+    EXPECT_FALSE(frm.Busy);
+    EXPECT_TRUE(frm.picMain->isEnabled());
+    EXPECT_FALSE(frm.fileStart->isEnabled());
+    EXPECT_FALSE(frm.setOption->isEnabled());
+    EXPECT_EQ(game.Board, parse({"........", "........", "........", "...OX...", "...XO...",
+                                 "........", "........", "........"}));
+}
+
+TEST_F(Flow, ALegalClickPlaysTheMoveAndTheComputerAnswers)
+{
+    startGame();
+    QTest::mouseClick(frm.picMain, Qt::LeftButton, {}, QPoint(4 * 64 + 10, 2 * 64 + 60));
+    // White took (5, 3) and turned (5, 4); black then answered with one move of its own.
+    EXPECT_EQ(game.Board(5, 3), White);
+    int black = 0;
+    int white = 0;
+    for (auto v : game.Board.cells()) {
+        black += v == Black;
+        white += v == White;
+    }
+    EXPECT_EQ(black + white, 6);
+    EXPECT_GE(black, 3);
+    EXPECT_TRUE(rt.boxes.empty());
+    EXPECT_FALSE(frm.Busy);
+}
+
+TEST_F(Flow, IllegalClicksChangeNothing)
+{
+    startGame();
+    const Grid start = game.Board;
+    const long waitsBefore = rt.waits;
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{5, 4}, std::pair{1, 1}, std::pair{6, 6}})
+        leftClick(x, y);
+    frm.picMainMouseDown(4, 0, 32.f, 32.f); // middle button
+    EXPECT_EQ(game.Board, start);
+    EXPECT_TRUE(rt.boxes.empty());
+    EXPECT_EQ(rt.waits, waitsBefore) << "an illegal click draws nothing and does not pause";
+}
+
+TEST_F(Flow, PositionsOnTheLastHalfPixelLieOnNoCell)
+{
+    startGame();
+    // White may play (8, 5); black then has (3, 1).
+    game.Board = parse({"XO......", "........", "........", "........", ".....OX.", "........",
+                        "........", "........"});
+    const Grid before = game.Board;
+    frm.picMainMouseDown(1, 0, 511.5f, 4 * 64 + 32.f); // rounds to 512: column 9
+    frm.picMainMouseDown(1, 0, 7 * 64 + 32.f, 511.7f); // row 9
+    EXPECT_EQ(game.Board, before);
+    frm.picMainMouseDown(1, 0, 511.4f, 4 * 64 + 32.f); // rounds to 511: column 8
+    EXPECT_EQ(game.Board(8, 5), White);
+}
+
+TEST_F(Flow, ClicksWhileBusyAreIgnored)
+{
+    startGame();
+    // Click (3, 5) as well while the first move is being drawn and paused over.
+    bool injected = false;
+    rt.onYield = [&] {
+        if (!injected && frm.Busy && frm.picMain->isEnabled()) {
+            injected = true;
+            leftClick(3, 5);
+        }
+    };
+    leftClick(5, 3);
+    rt.onYield = nullptr;
+    ASSERT_TRUE(injected);
+    EXPECT_EQ(game.Board(5, 3), White);
+    EXPECT_NE(game.Board(3, 5), White) << "the click during the move was played";
+}
+
+TEST_F(Flow, PassIsRefusedWhileAMoveExistsAndNoChangesNothing)
+{
+    startGame();
+    const Grid start = game.Board;
+    rt.answer(vbNo);
+    frm.picMainMouseDown(2, 0, 100.f, 100.f);
+    rt.answer(vbYes);
+    rt.answer(vbOK);
+    frm.picMainMouseDown(2, 0, 100.f, 100.f);
+    ASSERT_EQ(rt.boxes.size(), 3u);
+    EXPECT_EQ(rt.boxes[0].text, "パスしますか？");
+    EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(rt.boxes[1].text, "パスしますか？");
+    EXPECT_EQ(rt.boxes[2].text, "置ける場所があります");
+    EXPECT_EQ(rt.boxes[2].buttons, MsgButtons::Ok);
+    EXPECT_EQ(game.Board, start);
+    EXPECT_FALSE(frm.Busy);
+}
+
+TEST_F(Flow, AcceptedPassLetsTheComputerMove)
+{
+    startGame();
+    // White has no move; black's only one is (8, 3), over (8, 2).
+    game.Board = parse({"XXXXXXXX", "XXXXXXXO", "XXXXXXX.", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                        "XXXXXXXX", "XXXXXXX."});
+    rt.answer(vbYes);
+    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    ASSERT_EQ(rt.boxes.size(), 1u);
+    EXPECT_EQ(game.Board(8, 3), Black);
+    EXPECT_EQ(game.Board(8, 2), Black);
+}
+
+struct Ending {
+    const char* name;
+    rules::Cell player;
+    std::array<const char*, 8> board; // (8, 8) is empty and the human's last move fills it
+    const char* text;
+};
+
+std::string endingName(const ::testing::TestParamInfo<Ending>& param)
+{
+    return param.param.name;
+}
+
+class Endings : public Flow, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(Endings, FullBoardShowsTheCountAndVerdict)
+{
+    const Ending& e = GetParam();
+    startGame();
+    game.PlayerColor = e.player;
+    game.ComputerColor = e.player == White ? Black : White;
+    game.Board = parse(e.board);
+    rt.answer(vbOK);
+    leftClick(8, 8);
+    ASSERT_EQ(rt.boxes.size(), 1u);
+    EXPECT_EQ(rt.boxes[0].text, e.text);
+    EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::OkInformation);
+    EXPECT_TRUE(frm.fileStart->isEnabled());
+    EXPECT_TRUE(frm.setOption->isEnabled());
+    EXPECT_EQ(frm.PlayerCount, 0);
+    EXPECT_EQ(frm.ComputerCount, 0);
+    EXPECT_TRUE(frm.picMain->isEnabled());
+
+    // Every later click on the board shows the result again.
+    rt.answer(vbOK);
+    leftClick(1, 1);
+    ASSERT_EQ(rt.boxes.size(), 2u);
+    EXPECT_EQ(rt.boxes[1].text, e.text);
+}
+
+// 'X' is black and 'O' white whoever plays which; the counts are the human's and the computer's.
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, Endings,
+    ::testing::Values(Ending{"win",
+                             White,
+                             {"OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "XXXXXXXX",
+                              "XXXXXXXX", "XXXXXXXX", "OXXXXXX."},
+                             "あなた : 46\r\n相手 : 18\r\n\r\nあなたの勝ちです"},
+                      Ending{"lose",
+                             Black,
+                             {"OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "XXXXXXXX",
+                              "XXXXXXXX", "OOOOOOOO", "XOOOOOO."},
+                             "あなた : 26\r\n相手 : 38\r\n\r\nあなたの負けです"},
+                      Ending{"draw",
+                             White,
+                             {"XOOOOOOO", "OOOOOOOO", "OOOOOOOO", "XXXOXXXO", "XXXXXXXX",
+                              "XXXXXXXX", "XXXXXXXX", "XXXXXXX."},
+                             "あなた : 32\r\n相手 : 32\r\n\r\n引き分けです"}),
+    endingName);
+
+TEST_F(Flow, ExitDuringTheAnimationEndsTheProgram)
+{
+    startGame();
+    bool quit = false;
+    rt.onYield = [&] {
+        if (!quit && !frm.picMain->isEnabled()) { // inside DrawBoard
+            quit = true;
+            frm.fileEnd->trigger();
+        }
+    };
+    leftClick(5, 3);
+    rt.onYield = nullptr;
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(rt.ends, 1);
+    frm.close();
+    EXPECT_EQ(rt.ends, 2) << "closing the window ends the program as well";
+}
+
+} // namespace
