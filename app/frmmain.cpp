@@ -132,13 +132,30 @@ void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
     CheckGameEnd();
 }
 
+bool FrmMain::eitherSideCanMove()
+{
+    // CanPut yields: keep board clicks out meanwhile, as around every other rule call.
+    const bool wasBusy = Busy;
+    Busy = true;
+    bool found = false;
+    for (const rules::Cell color : {m_game.PlayerColor, m_game.ComputerColor})
+        for (int x = 1; x <= 8 && !found; ++x)
+            for (int y = 1; y <= 8 && !found; ++y)
+                found = m_game.CanPut(x, y, color);
+    Busy = wasBusy;
+    return found;
+}
+
 bool FrmMain::CheckGameEnd()
 {
     const rules::Grid& board = m_game.Board;
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            if (board(x, y) == rules::Empty)
-                return false;
+    bool full = true;
+    for (int x = 1; x <= 8 && full; ++x)
+        for (int y = 1; y <= 8 && full; ++y)
+            full = board(x, y) != rules::Empty;
+    // A game where neither side can move is over too, or it could never end.
+    if (!full && eitherSideCanMove())
+        return false;
 
     for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {

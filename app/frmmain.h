@@ -46,7 +46,8 @@ public:
 
     void fileStartClick();
     void picMainMouseDown(int button, int shift, float x, float y);
-    // True when the board is full and the result has been shown.
+    // True when the game is over, the board full or neither side able to move, and the result
+    // has been shown.
     bool CheckGameEnd();
 
 protected:
@@ -54,6 +55,7 @@ protected:
 
 private:
     void buildMenus();
+    bool eitherSideCanMove();
 
     platform::Runtime& m_runtime;
     rules::Game& m_game;

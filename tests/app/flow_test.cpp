@@ -154,9 +154,9 @@ TEST_F(Flow, IllegalClicksChangeNothing)
 TEST_F(Flow, PositionsOnTheLastHalfPixelLieOnNoCell)
 {
     startGame();
-    // White may play (8, 5); black then has (3, 1).
-    game.Board = parse({"XO......", "........", "........", "........", ".....OX.", "........",
-                        "........", "........"});
+    // White's only move is (8, 5); black then has (6, 6), and the game goes on.
+    game.Board = parse({"........", "........", "....X.O.", "........", "X....OX.", "........",
+                        "....O...", "...X...."});
     const Grid before = game.Board;
     frm.picMainMouseDown(1, 0, 511.5f, 4 * 64 + 32.f); // rounds to 512: column 9
     frm.picMainMouseDown(1, 0, 7 * 64 + 32.f, 511.7f); // row 9
@@ -205,14 +205,32 @@ TEST_F(Flow, PassIsRefusedWhileAMoveExistsAndNoChangesNothing)
 TEST_F(Flow, AcceptedPassLetsTheComputerMove)
 {
     startGame();
-    // White has no move; black's only one is (8, 3), over (8, 2).
+    // White has no move; black's only one is (4, 6), after which white can play (5, 6).
+    game.Board = parse({".......O", ".....X..", "........", "........", "........", "OXO.....",
+                        "........", ".....X.X"});
+    rt.answer(vbYes);
+    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    EXPECT_EQ(rt.texts(), std::vector<std::string>{"パスしますか？"});
+    EXPECT_EQ(game.Board(4, 6), Black);
+    EXPECT_EQ(game.Board(3, 6), Black);
+    EXPECT_FALSE(frm.fileStart->isEnabled()) << "the game goes on";
+}
+
+TEST_F(Flow, GameEndsWhenNeitherSideCanMove)
+{
+    startGame();
+    // Black's pass reply (8, 3) leaves (8, 8) empty with no move for either side.
     game.Board = parse({"XXXXXXXX", "XXXXXXXO", "XXXXXXX.", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
                         "XXXXXXXX", "XXXXXXX."});
     rt.answer(vbYes);
+    rt.answer(vbOK);
     frm.picMainMouseDown(2, 0, 10.f, 10.f);
-    ASSERT_EQ(rt.boxes.size(), 1u);
-    EXPECT_EQ(game.Board(8, 3), Black);
-    EXPECT_EQ(game.Board(8, 2), Black);
+    ASSERT_EQ(rt.boxes.size(), 2u);
+    EXPECT_EQ(rt.boxes[1].text, "あなた : 0\r\n相手 : 63\r\n\r\nあなたの負けです");
+    EXPECT_EQ(rt.boxes[1].buttons, MsgButtons::OkInformation);
+    EXPECT_TRUE(frm.fileStart->isEnabled());
+    EXPECT_TRUE(frm.setOption->isEnabled());
+    EXPECT_FALSE(frm.Busy);
 }
 
 struct Ending {
