@@ -7,9 +7,11 @@
 #include "xdriver.h"
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,12 +83,13 @@ protected:
         x.click(b.x + (cx - 1) * 64 + 32, b.y + (cy - 1) * 64 + 32, button);
     }
 
-    // Waits until two grabs 300 ms apart agree, so an animation has run to its end.
+    // Waits until two grabs 650 ms apart agree: longer than the pause after the human's move, so
+    // the computer's answer has been drawn as well.
     std::vector<std::uint32_t> waitForStableBoard()
     {
         auto last = x.grab(board());
-        for (int i = 0; i < 40; ++i) {
-            pause(300);
+        for (int i = 0; i < 30; ++i) {
+            pause(650);
             auto now = x.grab(board());
             if (now == last)
                 return now;
@@ -120,12 +123,42 @@ protected:
         return 0;
     }
 
+    // Starts a game from the File menu by keyboard, accepting the options as they stand.
     void startGame()
     {
         x.moveTo(board().x + 256, board().y + 256);
         x.key("f", {"Alt_L"});
         pause(300);
         x.key("Return");
+        if (x.waitForWindow("オプション", 1500)) {
+            x.key("Return"); // OK has the focus
+            ASSERT_TRUE(x.waitForNoWindow("オプション"));
+        }
+    }
+
+    // The positions the computer may have answered a move with.
+    std::vector<rules::Grid> replies(const rules::Grid& before, rules::Cell computer)
+    {
+        struct Quiet : platform::Runtime {
+            void yield() override {}
+            void waitForEvents(std::uint32_t) override {}
+            int messageBox(const std::string&, platform::MsgButtons) override { return 1; }
+            std::uint32_t timeGetTime() override { return 0; }
+            std::string programFolder() override { return "."; }
+            void setCurrentDirectory(const std::string&) override {}
+            void end() override {}
+        } quiet;
+        rules::Game model(quiet);
+        std::vector<rules::Grid> result;
+        for (int cx = 1; cx <= 8; ++cx)
+            for (int cy = 1; cy <= 8; ++cy) {
+                model.Board = before;
+                if (model.CanPut(cx, cy, computer)) {
+                    model.TurnTip(cx, cy, computer == rules::Black ? rules::White : rules::Black);
+                    result.push_back(model.Board);
+                }
+            }
+        return result;
     }
 
     e2e::XSession x;
@@ -150,6 +183,42 @@ TEST_F(Game, StartGrowsTheFourStonesAndAClickPlaysAMove)
 {
     startGame();
     EXPECT_EQ(differences(waitForStableBoard(), expectedBoard(startPosition())), 0);
+
+    // White at (5, 3) turns (5, 4); black answers with one of its legal moves.
+    clickCell(5, 3);
+    const auto screen = waitForStableBoard();
+    rules::Grid afterMove = startPosition();
+    afterMove(5, 3) = afterMove(5, 4) = rules::White;
+    int best = 512 * 512;
+    for (const rules::Grid& reply : replies(afterMove, rules::Black))
+        best = std::min(best, differences(screen, expectedBoard(reply)));
+    EXPECT_EQ(best, 0) << "the screen shows no position that black could have answered with";
+}
+
+TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
+{
+    startGame();
+    const auto start = waitForStableBoard();
+
+    clickCell(1, 1, 3); // right button
+    Window box = waitForBox();
+    ASSERT_NE(box, 0u) << "no pass question";
+    x.key("Escape"); // No
+    pause(500);
+    EXPECT_EQ(x.findWindows(title).size(), 1u) << "No left a box open or brought another";
+
+    clickCell(8, 8, 3);
+    box = waitForBox();
+    ASSERT_NE(box, 0u);
+    x.key("Return"); // Yes
+    pause(300);
+    const Window refusal = waitForBox();
+    ASSERT_NE(refusal, 0u) << "the pass was not refused";
+    EXPECT_NE(refusal, box) << "the question stayed open";
+    x.key("Return");
+    pause(300);
+    EXPECT_EQ(x.findWindows(title).size(), 1u);
+    EXPECT_EQ(waitForStableBoard(), start);
 }
 
 TEST_F(Game, ClosingTheWindowDuringTheAnimationEndsAtOnce)
