@@ -1,0 +1,163 @@
+// The Qt side of the platform layer: what game code relies on from message boxes, the event
+// pump, files and the picture box.
+
+#include "platform/files.h"
+#include "platform/picturebox.h"
+#include "platform/qtruntime.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MsgButtons;
+
+struct BoxCase {
+    MsgButtons buttons;
+    QMessageBox::StandardButton press; // NoButton: press Escape
+    int expected;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons shown;
+};
+
+class MessageBoxes : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(MessageBoxes, AreModalCaptionedAndAnswerAsTheGameExpects)
+{
+    const BoxCase c = GetParam();
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons shown;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        modal = box->isModal();
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        shown = box->standardButtons();
+        if (c.press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(c.press)->click();
+    });
+    platform::QtRuntime runtime;
+    EXPECT_EQ(runtime.messageBox("パスしますか？", c.buttons), c.expected);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(title, QStringLiteral("モクセラ"));
+    EXPECT_EQ(text, QStringLiteral("パスしますか？"));
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, MessageBoxes,
+    ::testing::Values(BoxCase{MsgButtons::Ok, QMessageBox::Ok, platform::vbOK, QMessageBox::NoIcon,
+                              QMessageBox::Ok},
+                      BoxCase{MsgButtons::OkInformation, QMessageBox::Ok, platform::vbOK,
+                              QMessageBox::Information, QMessageBox::Ok},
+                      BoxCase{MsgButtons::YesNo, QMessageBox::Yes, 6, QMessageBox::NoIcon,
+                              QMessageBox::Yes | QMessageBox::No},
+                      BoxCase{MsgButtons::YesNo, QMessageBox::No, platform::vbNo,
+                              QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No},
+                      BoxCase{MsgButtons::YesNo, QMessageBox::NoButton, platform::vbNo,
+                              QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No}));
+
+TEST(EventPump, WaitForEventsReturnsAtTheTimeoutOrAtAnEvent)
+{
+    platform::QtRuntime runtime;
+    runtime.yield(); // nothing pending from here on
+    QElapsedTimer timer;
+    timer.start();
+    runtime.waitForEvents(50);
+    EXPECT_GE(timer.elapsed(), 45);
+
+    bool ran = false;
+    QTimer::singleShot(5, [&] { ran = true; });
+    timer.restart();
+    while (!ran && timer.elapsed() < 5000)
+        runtime.waitForEvents(5000);
+    EXPECT_TRUE(ran) << "an event that arrives ends the wait";
+}
+
+TEST(EventPump, YieldRunsPendingEvents)
+{
+    platform::QtRuntime runtime;
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    runtime.yield();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Clock, CountsMilliseconds)
+{
+    platform::QtRuntime runtime;
+    const std::uint32_t start = runtime.timeGetTime();
+    QTest::qSleep(30);
+    const std::uint32_t elapsed = runtime.timeGetTime() - start;
+    EXPECT_GE(elapsed, 29u);
+    EXPECT_LT(elapsed, 10000u);
+}
+
+TEST(Files, ProgramFolderAndFileExistence)
+{
+    platform::QtRuntime runtime;
+    const QString folder = QString::fromStdString(runtime.programFolder());
+    EXPECT_FALSE(folder.endsWith(QDir::separator()));
+    EXPECT_EQ(QDir(folder), QDir(QCoreApplication::applicationDirPath()));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = QDir::toNativeSeparators(dir.path()).toStdString();
+    QFile(dir.filePath(QStringLiteral("set.txt"))).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(QStringLiteral(".hidden"))).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    EXPECT_TRUE(platform::fileExists(platform::pathUnder(base, "set.txt")));
+    EXPECT_FALSE(platform::fileExists(platform::pathUnder(base, ".hidden")));
+    EXPECT_FALSE(platform::fileExists(platform::pathUnder(base, "folder")));
+    EXPECT_FALSE(platform::fileExists(platform::pathUnder(base, "missing.txt")));
+    EXPECT_EQ(
+        platform::pathUnder(base, "help/help.htm"),
+        QDir::toNativeSeparators(dir.filePath(QStringLiteral("help/help.htm"))).toStdString());
+
+    const QString before = QDir::currentPath();
+    runtime.setCurrentDirectory(base);
+    EXPECT_EQ(QDir(QDir::currentPath()), QDir(dir.path()));
+    QDir::setCurrent(before);
+}
+
+TEST(PictureBox, ClearsToItsPictureAndReportsPressesOnlyWhileEnabled)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    platform::PictureBox box(picture);
+    box.show();
+    EXPECT_EQ(box.size(), QSize(64, 64));
+    box.image().setPixel(3, 3, 0xffff0000u);
+    box.clear();
+    EXPECT_EQ(box.image().pixel(3, 3), picture.pixel(3, 3));
+
+    QSignalSpy spy(&box, &platform::PictureBox::mouseDown);
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseClick(&box, Qt::RightButton, Qt::ControlModifier, QPoint(63, 0));
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy[0], (QVariantList{1, 1, 10.f, 20.f}));
+    EXPECT_EQ(spy[1], (QVariantList{2, 2, 63.f, 0.f}));
+
+    box.setEnabled(false);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 20));
+    EXPECT_EQ(spy.count(), 2) << "a disabled box reports no presses";
+}
+
+} // namespace
