@@ -240,6 +240,11 @@ struct Ending {
     const char* text;
 };
 
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
 std::string endingName(const ::testing::TestParamInfo<Ending>& param)
 {
     return param.param.name;

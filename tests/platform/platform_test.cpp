@@ -29,6 +29,11 @@ struct BoxCase {
     QMessageBox::StandardButtons shown;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out)
+{
+    *out << "buttons " << static_cast<int>(c.buttons) << ", press " << c.press;
+}
+
 class MessageBoxes : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxes, AreModalCaptionedAndAnswerAsTheGameExpects)

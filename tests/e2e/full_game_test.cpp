@@ -1,0 +1,153 @@
+// Whole games against the computer, from the options dialog to the result box, checked against
+// the rules move by move on the screen.
+
+#include "gamefixture.h"
+
+namespace {
+
+using e2e::expectedBoard;
+using e2e::pause;
+using e2e::Window;
+using rules::Black;
+using rules::Cell;
+using rules::White;
+
+struct Opening {
+    const char* name;
+    int level; // 1 to 3
+    bool humanSecond;
+    Cell human;
+};
+
+class Levels : public rules::LevelButtons {
+public:
+    explicit Levels(int level) : m_level(level) {}
+    bool lv1On() const override { return m_level == 1; }
+    bool lv2On() const override { return m_level == 2; }
+
+private:
+    int m_level;
+};
+
+void PrintTo(const Opening& opening, std::ostream* out)
+{
+    *out << opening.name;
+}
+
+std::string settingsFor(const Opening& s)
+{
+    const auto b = [](bool on) { return std::string(on ? "#TRUE#\r\n" : "#FALSE#\r\n"); };
+    return b(!s.humanSecond) + b(s.humanSecond) + b(s.level == 1) + b(s.level == 2) +
+           b(s.level == 3) + "0\r\n" + b(s.human == White) + b(s.human == Black);
+}
+
+class FullGame : public e2e::Game, public ::testing::WithParamInterface<Opening> {
+protected:
+    void SetUp() override {} // each test launches with its own settings
+
+    bool canMove(rules::Game& model, Cell color)
+    {
+        for (int cx = 1; cx <= 8; ++cx)
+            for (int cy = 1; cy <= 8; ++cy)
+                if (model.CanPut(cx, cy, color))
+                    return true;
+        return false;
+    }
+
+    bool full(const rules::Grid& board)
+    {
+        for (const Cell v : board.cells())
+            if (v == rules::Empty)
+                return false;
+        return true;
+    }
+
+    // The computer's turn in the model; when it passes on a board with room, the program says
+    // so in a box, which is answered here.
+    void computerTurn(rules::Game& model)
+    {
+        const bool passes = !canMove(model, model.ComputerColor) && !full(model.Board);
+        model.ComputerMove(model.ComputerColor, model.PlayerColor);
+        if (passes) {
+            ASSERT_NE(waitForBox(), 0u) << "the computer passed without a word";
+            x.key("Return");
+            ASSERT_TRUE(waitForNoBox());
+        }
+    }
+
+    bool waitForNoBox()
+    {
+        for (int waited = 0; waited < 5000; waited += 20) {
+            if (x.findWindows(e2e::title).size() == 1)
+                return true;
+            pause(20);
+        }
+        return false;
+    }
+};
+
+TEST_P(FullGame, PlaysToTheResult)
+{
+    const Opening s = GetParam();
+    launch(settingsFor(s));
+    e2e::QuietRuntime quiet;
+    rules::Game model(quiet);
+    const Levels levels(s.level);
+    model.levels = &levels;
+    model.PlayerColor = s.human;
+    model.ComputerColor = s.human == White ? Black : White;
+
+    startGame();
+    model.Board = e2e::startPosition();
+    if (s.humanSecond)
+        computerTurn(model);
+    ASSERT_EQ(waitForBoard(expectedBoard(model.Board)), 0) << "the opening differs";
+
+    const auto over = [&] {
+        return full(model.Board) ||
+               (!canMove(model, model.PlayerColor) && !canMove(model, model.ComputerColor));
+    };
+    for (int turn = 1; !over(); ++turn) {
+        ASSERT_LT(turn, 70);
+        bool played = false;
+        for (int cx = 1; cx <= 8 && !played; ++cx)
+            for (int cy = 1; cy <= 8 && !played; ++cy)
+                if (model.CanPut(cx, cy, model.PlayerColor)) {
+                    model.TurnTip(cx, cy, model.ComputerColor);
+                    clickCell(cx, cy);
+                    played = true;
+                }
+        if (!played) { // pass: right click, Yes
+            clickCell(1, 1, 3);
+            ASSERT_NE(waitForBox(), 0u) << "no pass question";
+            x.key("Return");
+            ASSERT_TRUE(waitForNoBox());
+        }
+        if (!over())
+            computerTurn(model);
+        if (HasFatalFailure() || over())
+            break; // the result box may cover the board: look once it is answered
+        ASSERT_EQ(waitForBoard(expectedBoard(model.Board)), 0) << "after turn " << turn;
+    }
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_NE(waitForBox(), 0u) << "no result at the end of the game";
+    x.key("Return");
+    ASSERT_TRUE(waitForNoBox());
+    EXPECT_EQ(waitForBoard(expectedBoard(model.Board)), 0) << "the final position differs";
+    EXPECT_TRUE(program->running());
+}
+
+std::string setupName(const ::testing::TestParamInfo<Opening>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FullGame,
+                         ::testing::Values(Opening{"Level1", 1, false, White},
+                                           Opening{"Level2", 2, false, White},
+                                           Opening{"Level3", 3, false, White},
+                                           Opening{"Level2SecondAsBlack", 2, true, Black}),
+                         setupName);
+
+} // namespace

@@ -1,0 +1,194 @@
+#pragma once
+
+// The fixture of the end-to-end tests: the real program started from a program folder of its own
+// in a real X server, driven by real pointer and key events, judged by the pixels on the screen.
+
+#include "platform/blit.h"
+#include "rules/game.h"
+#include "view/pictures.h"
+#include "xdriver.h"
+
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace e2e {
+
+// Rules without a window system, for working out what the screen must show.
+struct QuietRuntime : platform::Runtime {
+    void yield() override {}
+    void waitForEvents(std::uint32_t) override {}
+    int messageBox(const std::string&, platform::MsgButtons) override { return platform::vbOK; }
+    std::uint32_t timeGetTime() override { return 0; }
+    std::string programFolder() override { return "."; }
+    void setCurrentDirectory(const std::string&) override {}
+    void end() override {}
+};
+
+inline const std::string title = "モクセラ";
+
+// What the board must look like with these stones: the board picture with each stone
+// composited from the tile sheet.
+inline QImage expectedBoard(const rules::Grid& board)
+{
+    QImage image = view::makeBoardPicture();
+    const QImage tiles = view::makeTileSheet();
+    for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+            const int v = board(x, y);
+            if (v == rules::Empty)
+                continue;
+            platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, (v - 1) * 64, 64,
+                             platform::Rop::SrcErase);
+            platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, (v - 1) * 64, 0,
+                             platform::Rop::SrcInvert);
+        }
+    }
+    return image;
+}
+
+inline rules::Grid startPosition()
+{
+    rules::Grid board;
+    board(4, 4) = board(5, 5) = rules::White;
+    board(5, 4) = board(4, 5) = rules::Black;
+    return board;
+}
+
+class Game : public ::testing::Test {
+protected:
+    void SetUp() override { launch(); }
+
+    // Starts the program; settings, when given, are written to set.txt in its folder first.
+    void launch(const std::string& settings = {})
+    {
+        ASSERT_TRUE(x.valid()) << "no X server: run under tools/with-xvfb";
+        // A program folder of its own, so that no settings file of another run is found.
+        folder =
+            std::filesystem::temp_directory_path() / ("mokusera-e2e-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(MOKUSERA_EXE, folder / "mokusera");
+        if (!settings.empty())
+            std::ofstream(folder / "set.txt", std::ios::binary) << settings;
+        program = std::make_unique<Program>((folder / "mokusera").string());
+        window = x.waitForWindow(title);
+        ASSERT_NE(window, 0u) << "the main window did not appear";
+        waitForStableBoard();
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // The board picture's top-left corner on the screen: the client's bottom 512 rows.
+    Rect board()
+    {
+        const Rect g = x.geometry(window);
+        return {g.x, g.y + g.height - 512, 512, 512};
+    }
+
+    void clickCell(int cx, int cy, int button = 1)
+    {
+        const Rect b = board();
+        x.click(b.x + (cx - 1) * 64 + 32, b.y + (cy - 1) * 64 + 32, button);
+    }
+
+    // Waits until two grabs 650 ms apart agree: longer than the pause after the human's move, so
+    // the computer's answer has been drawn as well.
+    std::vector<std::uint32_t> waitForStableBoard()
+    {
+        auto last = x.grab(board());
+        for (int i = 0; i < 30; ++i) {
+            pause(650);
+            auto now = x.grab(board());
+            if (now == last)
+                return now;
+            last = std::move(now);
+        }
+        ADD_FAILURE() << "the board never came to rest";
+        return last;
+    }
+
+    // Number of board pixels that differ from the expected picture.
+    int differences(const std::vector<std::uint32_t>& screen, const QImage& expected)
+    {
+        int count = 0;
+        for (int y = 0; y < 512; ++y)
+            for (int x0 = 0; x0 < 512; ++x0)
+                if (screen[static_cast<std::size_t>(y * 512 + x0)] !=
+                    (expected.pixel(x0, y) & 0xffffffu))
+                    ++count;
+        return count;
+    }
+
+    // Waits up to timeoutMs until the board shows exactly the expected picture; returns the
+    // number of pixels that still differ.
+    int waitForBoard(const QImage& expected, int timeoutMs = 15000)
+    {
+        int diff = 0;
+        for (int waited = 0;; waited += 50) {
+            diff = differences(x.grab(board()), expected);
+            if (diff == 0 || waited >= timeoutMs)
+                return diff;
+            pause(50);
+        }
+    }
+
+    // A message box: a second window captioned like the main window.
+    Window waitForBox(int timeoutMs = 5000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            for (const Window w : x.findWindows(title))
+                if (w != window)
+                    return w;
+            pause(20);
+        }
+        return 0;
+    }
+
+    // Starts a game from the File menu by keyboard, accepting the options as they stand.
+    void startGame()
+    {
+        x.moveTo(board().x + 256, board().y + 256);
+        x.key("f", {"Alt_L"});
+        pause(300);
+        x.key("Return");
+        if (x.waitForWindow("オプション", 1500)) {
+            x.key("Return"); // OK has the focus
+            ASSERT_TRUE(x.waitForNoWindow("オプション"));
+        }
+    }
+
+    // The positions the computer may have answered a move with.
+    std::vector<rules::Grid> replies(const rules::Grid& before, rules::Cell computer)
+    {
+        QuietRuntime quiet;
+        rules::Game model(quiet);
+        std::vector<rules::Grid> result;
+        for (int cx = 1; cx <= 8; ++cx)
+            for (int cy = 1; cy <= 8; ++cy) {
+                model.Board = before;
+                if (model.CanPut(cx, cy, computer)) {
+                    model.TurnTip(cx, cy, computer == rules::Black ? rules::White : rules::Black);
+                    result.push_back(model.Board);
+                }
+            }
+        return result;
+    }
+
+    XSession x;
+    std::filesystem::path folder;
+    std::unique_ptr<Program> program;
+    Window window = 0;
+};
+
+} // namespace e2e
