@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 
@@ -37,6 +38,7 @@ public:
 private:
     static constexpr std::size_t index(int x, int y)
     {
+        assert(onBoard(x, y));
         return static_cast<std::size_t>((x - 1) + 8 * (y - 1));
     }
     std::array<Cell, 64> m_cells{};
