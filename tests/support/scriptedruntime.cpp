@@ -1,9 +1,20 @@
 #include "support/scriptedruntime.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace testing_support {
+
+ScriptedRuntime::ScriptedRuntime()
+{
+    if (m_folder.isValid())
+        folder = QDir::toNativeSeparators(m_folder.path()).toStdString();
+    else
+        ADD_FAILURE() << "cannot make a program folder for the test";
+}
+
+ScriptedRuntime::~ScriptedRuntime() = default;
 
 void ScriptedRuntime::yield()
 {

@@ -6,6 +6,7 @@
 
 #include "platform/runtime.h"
 
+#include <QTemporaryDir>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -38,9 +39,16 @@ public:
     // Added to the clock at every reading, to model time that work takes.
     std::uint32_t msPerReading = 0;
 
-    std::string folder = ".";
+    // A fresh empty folder of this runtime's own, removed with it, so no test reads or writes
+    // the settings of another.
+    std::string folder;
     std::string currentDirectory;
     int ends = 0;
+
+    ScriptedRuntime();
+    ~ScriptedRuntime() override;
+    ScriptedRuntime(const ScriptedRuntime&) = delete;
+    ScriptedRuntime& operator=(const ScriptedRuntime&) = delete;
 
     void yield() override;
     void waitForEvents(std::uint32_t timeoutMs) override;
@@ -55,6 +63,7 @@ public:
 
 private:
     std::deque<int> m_answers;
+    QTemporaryDir m_folder;
 };
 
 } // namespace testing_support
