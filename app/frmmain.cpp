@@ -1,5 +1,7 @@
 #include "app/frmmain.h"
 
+#include "app/frmver.h"
+#include "app/helpcommand.h"
 #include "platform/qtruntime.h"
 #include "view/pictures.h"
 
@@ -61,6 +63,8 @@ void FrmMain::buildMenus()
 
     connect(fileStart, &QAction::triggered, this, &FrmMain::fileStartClick);
     connect(fileEnd, &QAction::triggered, this, [this] { m_runtime.end(); });
+    connect(helpHelp, &QAction::triggered, this, [this] { helpHelpClick(m_runtime); });
+    connect(helpVer, &QAction::triggered, this, [this] { showVersion(this); });
 }
 
 void FrmMain::Main()

@@ -1,1 +1,69 @@
 #include "app/frmver.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace app {
+
+namespace {
+
+// The window was designed in twips, at 15 twips to the pixel.
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+QLabel* labelAt(const QString& text, int xTwips, int yTwips, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->move(px(xTwips), px(yTwips));
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+FrmVer::FrmVer(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(px(3180), px(2175));
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(px(465), px(360), px(480), px(480));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/mokusera.png")));
+
+    Label1 = labelAt(QStringLiteral("モクセラ ver 1.0"), 1305, 480, this);
+    Label2 = labelAt(QStringLiteral("ひとり用リバーシ"), 1305, 840, this);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(px(983), px(1320), px(1215), px(375));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FrmVer::showEvent(QShowEvent* event)
+{
+    // Centred by our own reckoning rather than over the parent, so that it holds with no window
+    // manager as well; only now that the window exists is its frame known.
+    if (const QScreen* where = screen())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                                 where->availableGeometry())
+                 .topLeft());
+    QDialog::showEvent(event);
+}
+
+void showVersion(QWidget* parent)
+{
+    // A new window at every opening, gone with this scope when OK has closed it.
+    FrmVer frmVer(parent);
+    frmVer.exec();
+}
+
+} // namespace app
