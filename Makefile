@@ -1,11 +1,14 @@
 # make run   installs what is missing, builds and starts the game
 # make test  installs what is missing, builds and runs every test, also under ASan and UBSan
 # make bench builds optimised and runs the benchmarks
+# make fuzz  builds the settings-file fuzzer with clang and runs it for FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 .PHONY: all deps build run test test-normal test-asan bench fuzz screenshot format clean
@@ -22,7 +25,7 @@ build: deps
 run: build
 	$(BUILD)/bin/mokusera
 
-test: test-normal test-asan
+test: test-normal test-asan fuzz
 
 test-normal: build
 	cd $(BUILD) && $(CTEST)
@@ -41,6 +44,14 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bench/run $(BENCH_BUILD)
 
+# New inputs go to the build folder; the committed seeds are only read.
+fuzz: deps
+	mkdir -p $(FUZZ_BUILD)/corpus
+	clang++ -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+	  tests/fuzz/settings_fuzz.cpp app/settings.cpp -o $(FUZZ_BUILD)/settings_fuzz
+	$(FUZZ_BUILD)/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
 screenshot: build
 	tools/with-xvfb $(BUILD)/tools/screenshot $(BUILD)/bin/mokusera docs/screenshot.png
 
@@ -48,4 +59,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,6 @@
 #include "app/frmmain.h"
 
+#include "app/frmoption.h"
 #include "app/frmver.h"
 #include "app/helpcommand.h"
 #include "platform/qtruntime.h"
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <cmath>
 #include <string>
@@ -40,12 +42,15 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     m_view =
         std::make_unique<view::BoardView>(m_runtime, m_game.Board, GameStarted, *picMain, *picTip);
     m_game.drawBoard = [this] { m_view->DrawBoard(); };
+    m_frmOption = new FrmOption(m_runtime, m_game, this);
+    m_game.levels = m_frmOption;
     connect(picMain, &platform::PictureBox::mouseDown, this, &FrmMain::picMainMouseDown);
 }
 
 FrmMain::~FrmMain()
 {
     m_game.drawBoard = nullptr;
+    m_game.levels = nullptr;
 }
 
 void FrmMain::buildMenus()
@@ -63,6 +68,7 @@ void FrmMain::buildMenus()
 
     connect(fileStart, &QAction::triggered, this, &FrmMain::fileStartClick);
     connect(fileEnd, &QAction::triggered, this, [this] { m_runtime.end(); });
+    connect(setOption, &QAction::triggered, this, [this] { m_frmOption->showModal(); });
     connect(helpHelp, &QAction::triggered, this, [this] { helpHelpClick(m_runtime); });
     connect(helpVer, &QAction::triggered, this, [this] { showVersion(this); });
 }
@@ -87,10 +93,21 @@ void FrmMain::fileStartClick()
     GameStarted = true;
     setOption->setEnabled(false);
     fileStart->setEnabled(false);
+    m_frmOption->showModal();
+    if (m_frmOption->OptionCancelled) {
+        fileStart->setEnabled(true);
+        setOption->setEnabled(true);
+        return;
+    }
 
     Busy = true;
     m_game.NewGame();
     m_view->Wait(100);
+    // The human moves second: the computer opens.
+    if (m_frmOption->optSecond->isChecked()) {
+        m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
+        m_view->DrawBoard();
+    }
     Busy = false;
     picMain->setEnabled(true);
 }

@@ -19,6 +19,8 @@ class QAction;
 
 namespace app {
 
+class FrmOption;
+
 class FrmMain : public QMainWindow {
     Q_OBJECT
 
@@ -43,6 +45,7 @@ public:
     platform::PictureBox* picTip = nullptr;
 
     view::BoardView& boardView() { return *m_view; }
+    FrmOption& frmOption() { return *m_frmOption; }
 
     void fileStartClick();
     void picMainMouseDown(int button, int shift, float x, float y);
@@ -60,6 +63,8 @@ private:
     platform::Runtime& m_runtime;
     rules::Game& m_game;
     std::unique_ptr<view::BoardView> m_view;
+    // Created once and only ever hidden: its controls are the live settings.
+    FrmOption* m_frmOption = nullptr;
 };
 
 } // namespace app
