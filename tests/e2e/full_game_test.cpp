@@ -102,6 +102,7 @@ TEST_P(FullGame, PlaysToTheResult)
     if (s.humanSecond)
         computerTurn(model);
     ASSERT_EQ(waitForBoard(expectedBoard(model.Board)), 0) << "the opening differs";
+    pause(300); // the pause that ends the set-up takes no clicks
 
     const auto over = [&] {
         return full(model.Board) ||
