@@ -119,7 +119,12 @@ void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
     const int cellX = static_cast<int>(std::nearbyint(x)) / 64 + 1;
     const int cellY = static_cast<int>(std::nearbyint(y)) / 64 + 1;
 
-    if (button == 1 && !Busy) {
+    // A click while a move is handled is ignored whole: the handler that is busy judges the end
+    // itself, and meanwhile the board may hold one of the computer's trial positions.
+    if (Busy)
+        return;
+
+    if (button == 1) {
         Busy = true;
         if (rules::onBoard(cellX, cellY) && m_game.CanPut(cellX, cellY, m_game.PlayerColor)) {
             m_game.TurnTip(cellX, cellY, m_game.ComputerColor);
@@ -133,7 +138,7 @@ void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
             m_view->DrawBoard();
         }
         Busy = false;
-    } else if (button == 2 && !Busy) {
+    } else if (button == 2) {
         Busy = true;
         if (m_runtime.messageBox("パスしますか？", platform::MsgButtons::YesNo) ==
             platform::vbYes) {

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
@@ -181,6 +182,30 @@ TEST_F(Flow, ClicksWhileBusyAreIgnored)
     ASSERT_TRUE(injected);
     EXPECT_EQ(game.Board(5, 3), White);
     EXPECT_NE(game.Board(3, 5), White) << "the click during the move was played";
+}
+
+TEST_F(Flow, AClickDuringTheComputersSearchDoesNotJudgeItsTrialPosition)
+{
+    startGame();
+    // White's only move is (8, 3); black's only answer (8, 1) fills the board, first as a trial.
+    game.Board = parse({"XXXOOXO.", "XXOXXOOX", "OXOOXXX.", "XOXXOOXO", "XXOOXXXX", "OXOXXOOO",
+                        "OOOOOXOX", "XXXOXXOO"});
+    bool clicked = false;
+    rt.onYield = [&] {
+        const auto& cells = game.Board.cells();
+        const bool full = std::find(cells.begin(), cells.end(), Empty) == cells.end();
+        if (!clicked && full && frm.Busy && frm.picMain->isEnabled()) {
+            clicked = true;
+            QTest::mouseClick(frm.picMain, Qt::LeftButton, {}, QPoint(10, 10));
+        }
+    };
+    rt.answer(vbOK);
+    leftClick(8, 3);
+    rt.onYield = nullptr;
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(rt.boxes.size(), 1u) << "a result was shown from a trial position";
+    EXPECT_EQ(game.Board(8, 1), Black);
+    EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::OkInformation);
 }
 
 TEST_F(Flow, PassIsRefusedWhileAMoveExistsAndNoChangesNothing)
