@@ -47,19 +47,17 @@ TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
     clickCell(1, 1, 3); // right button
     Window box = waitForBox();
     ASSERT_NE(box, 0u) << "no pass question";
-    x.key("Escape"); // No
+    ASSERT_TRUE(answer(box, "Escape")); // No
     pause(500);
-    EXPECT_EQ(x.findWindows(title).size(), 1u) << "No left a box open or brought another";
+    EXPECT_EQ(x.findWindows(title).size(), 1u) << "No brought another box";
 
     clickCell(8, 8, 3);
     box = waitForBox();
     ASSERT_NE(box, 0u);
-    x.key("Return"); // Yes
-    pause(300);
+    ASSERT_TRUE(answer(box, "Return")); // Yes
     const Window refusal = waitForBox();
     ASSERT_NE(refusal, 0u) << "the pass was not refused";
-    EXPECT_NE(refusal, box) << "the question stayed open";
-    x.key("Return");
+    ASSERT_TRUE(answer(refusal, "Return"));
     pause(300);
     EXPECT_EQ(x.findWindows(title).size(), 1u);
     EXPECT_EQ(waitForStableBoard(), start);

@@ -69,20 +69,10 @@ protected:
         const bool passes = !canMove(model, model.ComputerColor) && !full(model.Board);
         model.ComputerMove(model.ComputerColor, model.PlayerColor);
         if (passes) {
-            ASSERT_NE(waitForBox(), 0u) << "the computer passed without a word";
-            x.key("Return");
-            ASSERT_TRUE(waitForNoBox());
+            const Window box = waitForBox();
+            ASSERT_NE(box, 0u) << "the computer passed without a word";
+            ASSERT_TRUE(answer(box, "Return"));
         }
-    }
-
-    bool waitForNoBox()
-    {
-        for (int waited = 0; waited < 5000; waited += 20) {
-            if (x.findWindows(e2e::title).size() == 1)
-                return true;
-            pause(20);
-        }
-        return false;
     }
 };
 
@@ -120,9 +110,9 @@ TEST_P(FullGame, PlaysToTheResult)
                 }
         if (!played) { // pass: right click, Yes
             clickCell(1, 1, 3);
-            ASSERT_NE(waitForBox(), 0u) << "no pass question";
-            x.key("Return");
-            ASSERT_TRUE(waitForNoBox());
+            const Window box = waitForBox();
+            ASSERT_NE(box, 0u) << "no pass question";
+            ASSERT_TRUE(answer(box, "Return"));
         }
         if (!over())
             computerTurn(model);
@@ -132,9 +122,9 @@ TEST_P(FullGame, PlaysToTheResult)
     }
     ASSERT_FALSE(HasFatalFailure());
 
-    ASSERT_NE(waitForBox(), 0u) << "no result at the end of the game";
-    x.key("Return");
-    ASSERT_TRUE(waitForNoBox());
+    const Window result = waitForBox();
+    ASSERT_NE(result, 0u) << "no result at the end of the game";
+    ASSERT_TRUE(answer(result, "Return"));
     EXPECT_EQ(waitForBoard(expectedBoard(model.Board)), 0) << "the final position differs";
     EXPECT_TRUE(program->running());
 }

@@ -155,17 +155,33 @@ protected:
         return 0;
     }
 
-    // Starts a game from the File menu by keyboard, accepting the options as they stand.
+    // Answers a box with a key, once it has the focus; tries again if the key went astray.
+    bool answer(Window box, const std::string& key)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            pause(200);
+            x.key(key);
+            if (x.waitUntilGone(box, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    // Starts a game from the File menu by keyboard, accepting the options as they stand. Keys
+    // go to whatever has the focus, so each step waits for its window and tries again when a
+    // slow machine let a key go to the window before.
     void startGame()
     {
         x.moveTo(board().x + 256, board().y + 256);
-        x.key("f", {"Alt_L"});
-        pause(300);
-        x.key("Return");
-        if (x.waitForWindow("オプション", 1500)) {
-            x.key("Return"); // OK has the focus
-            ASSERT_TRUE(x.waitForNoWindow("オプション"));
+        Window dialog = 0;
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            x.key("f", {"Alt_L"});
+            pause(400);
+            x.key("Return");
+            dialog = x.waitForWindow("オプション", 4000);
         }
+        ASSERT_NE(dialog, 0u) << "the game start showed no options dialog";
+        ASSERT_TRUE(answer(dialog, "Return")) << "the options dialog did not close with OK";
     }
 
     // The positions the computer may have answered a move with.

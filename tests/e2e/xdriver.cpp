@@ -109,6 +109,38 @@ std::vector<std::string> XSession::windowTitles()
     return titles;
 }
 
+namespace {
+
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
+bool XSession::isMapped(Window window)
+{
+    // A window that is gone answers with an error, which must not end the test.
+    XSync(m_display, False);
+    const auto previous = XSetErrorHandler(ignoreErrors);
+    XWindowAttributes attributes{};
+    const Status ok = XGetWindowAttributes(m_display, window, &attributes);
+    XSync(m_display, False);
+    XSetErrorHandler(previous);
+    return ok && attributes.map_state == IsViewable;
+}
+
+bool XSession::waitUntilGone(Window window, int timeoutMs)
+{
+    for (int waited = 0;; waited += 10) {
+        if (!isMapped(window))
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        pause(10);
+    }
+}
+
 Window XSession::waitForWindow(const std::string& title, int timeoutMs)
 {
     for (int waited = 0;; waited += 10) {

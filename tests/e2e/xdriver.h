@@ -42,6 +42,10 @@ public:
     // Waits up to timeoutMs until no such window is mapped.
     bool waitForNoWindow(const std::string& title, int timeoutMs = 10000);
     std::vector<std::string> windowTitles();
+    // True while the window exists and is mapped.
+    bool isMapped(Window window);
+    // Waits up to timeoutMs until the window is unmapped or destroyed.
+    bool waitUntilGone(Window window, int timeoutMs = 10000);
 
     // The window's inside, in root coordinates.
     Rect geometry(Window window);
