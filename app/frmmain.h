@@ -44,6 +44,11 @@ public:
     platform::PictureBox* picMain = nullptr;
     platform::PictureBox* picTip = nullptr;
 
+    // The keyboard's cursor cell on the board, and whether it is shown.
+    int cursorX = 4;
+    int cursorY = 4;
+    bool cursorShown = false;
+
     view::BoardView& boardView() { return *m_view; }
     FrmOption& frmOption() { return *m_frmOption; }
 
@@ -52,6 +57,12 @@ public:
     // True when the game is over, the board full or neither side able to move, and the result
     // has been shown.
     bool CheckGameEnd();
+
+signals:
+    // The cursor moved, appeared or went away.
+    void cursorChanged();
+    // A move or a pass was made, in words for a screen reader.
+    void announced(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
