@@ -1,18 +1,12 @@
 // The game flow in the real main window on the offscreen platform, with message boxes answered
 // from a script and a clock that moves only when the game waits.
 
-#include "app/frmmain.h"
-#include "rules/game.h"
-#include "support/scriptedruntime.h"
+#include "gamewindow.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
-#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
@@ -41,39 +35,7 @@ Grid parse(const std::array<const char*, 8>& rows)
     return board;
 }
 
-class Flow : public ::testing::Test {
-protected:
-    Flow()
-    {
-        rt.pumpQtEvents = true;
-        frm.Main();
-    }
-
-    // Starts a game, accepting whatever dialog the start shows with its OK button.
-    void startGame()
-    {
-        QTimer accept;
-        accept.setInterval(10);
-        QObject::connect(&accept, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                for (auto* button : dialog->findChildren<QAbstractButton*>())
-                    if (button->text() == QStringLiteral("OK"))
-                        button->click();
-        });
-        accept.start();
-        frm.fileStartClick();
-    }
-
-    void leftClick(int x, int y)
-    {
-        frm.picMainMouseDown(1, 0, static_cast<float>((x - 1) * 64 + 32),
-                             static_cast<float>((y - 1) * 64 + 32));
-    }
-
-    testing_support::ScriptedRuntime rt;
-    rules::Game game{rt};
-    app::FrmMain frm{rt, game};
-};
+using Flow = testing_support::GameWindow;
 
 TEST_F(Flow, WindowHasTheBoardBelowTheMenusAndFixedSize)
 {
