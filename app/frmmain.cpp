@@ -13,10 +13,22 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace app {
+
+namespace {
+
+// Orange: its brightness lies between the blue board's and the white stone's, far enough from
+// both, and its hue stands apart from the board; on a black stone it is brightest.
+constexpr QRgb cursorColour = qRgb(255, 140, 0);
+// Thin and clear of the grid lines: 3 pixels wide, 2 pixels inside the cell.
+constexpr int cursorInset = 2;
+constexpr int cursorWidth = 3;
+
+} // namespace
 
 FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -31,6 +43,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     client->setFixedSize(512, 512);
     picMain = new platform::PictureBox(view::makeBoardPicture(), client);
     picMain->move(0, 0);
+    picMain->setFocusPolicy(Qt::StrongFocus);
     picMain->setEnabled(false);
     picTip = new platform::PictureBox(view::makeTileSheet(), client);
     picTip->move(312, 376);
@@ -44,7 +57,14 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     m_game.drawBoard = [this] { m_view->DrawBoard(); };
     m_frmOption = new FrmOption(m_runtime, m_game, this);
     m_game.levels = m_frmOption;
-    connect(picMain, &platform::PictureBox::mouseDown, this, &FrmMain::picMainMouseDown);
+    connect(picMain, &platform::PictureBox::mouseDown, this,
+            [this](int button, int shift, float x, float y) {
+                // A mouse player sees the board as it always was.
+                placeCursor(cursorX, cursorY, false);
+                picMainMouseDown(button, shift, x, y);
+                keepBoardFocus();
+            });
+    connect(picMain, &platform::PictureBox::keyDown, this, &FrmMain::picMainKeyDown);
 }
 
 FrmMain::~FrmMain()
@@ -100,6 +120,7 @@ void FrmMain::fileStartClick()
         return;
     }
 
+    placeCursor(4, 4, cursorShown);
     Busy = true;
     m_game.NewGame();
     m_view->Wait(100);
@@ -110,6 +131,7 @@ void FrmMain::fileStartClick()
     }
     Busy = false;
     picMain->setEnabled(true);
+    keepBoardFocus();
 }
 
 void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
@@ -156,6 +178,78 @@ void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
         Busy = false;
     }
     CheckGameEnd();
+}
+
+void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
+{
+    if (shift & (2 | 4))
+        return;
+    int x = cursorX;
+    int y = cursorY;
+    int button = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        x = std::max(x - 1, 1);
+        break;
+    case Qt::Key_Right:
+        x = std::min(x + 1, 8);
+        break;
+    case Qt::Key_Up:
+        y = std::max(y - 1, 1);
+        break;
+    case Qt::Key_Down:
+        y = std::min(y + 1, 8);
+        break;
+    case Qt::Key_Home:
+        x = 1;
+        break;
+    case Qt::Key_End:
+        x = 8;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        button = 1;
+        break;
+    case Qt::Key_P:
+        button = 2;
+        break;
+    default:
+        return;
+    }
+    // A held key clicks once, as a held mouse button does.
+    if (button != 0 && autoRepeat)
+        return;
+    placeCursor(x, y, true);
+    if (button != 0) {
+        picMainMouseDown(button, 0, static_cast<float>((x - 1) * 64 + 32),
+                         static_cast<float>((y - 1) * 64 + 32));
+        keepBoardFocus();
+    }
+}
+
+void FrmMain::placeCursor(int x, int y, bool shown)
+{
+    if (x == cursorX && y == cursorY && shown == cursorShown)
+        return;
+    cursorX = x;
+    cursorY = y;
+    cursorShown = shown;
+    if (shown)
+        picMain->setFrame(QRect((x - 1) * 64 + cursorInset, (y - 1) * 64 + cursorInset,
+                                64 - 2 * cursorInset, 64 - 2 * cursorInset),
+                          cursorWidth, QColor(cursorColour));
+    else
+        picMain->clearFrame();
+    emit cursorChanged();
+}
+
+void FrmMain::keepBoardFocus()
+{
+    // Every drawing disables the board, and Qt then moves the focus away from it for good: give it
+    // back, or a keyboard player would be put off the board by each move.
+    if (picMain->isEnabled())
+        picMain->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmMain::eitherSideCanMove()

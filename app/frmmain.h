@@ -4,7 +4,8 @@
 // becomes the human's move or pass and the computer's answer, and a full board ends the game.
 // The rules and the drawing yield to the window system, so a click can arrive in the middle of a
 // move: Busy shuts such clicks out, the board picture is disabled while it is drawn, and the start
-// and options commands stay disabled from a game start until its result.
+// and options commands stay disabled from a game start until its result. Keys on the board move a
+// cursor cell and click on it through the very same handler, so they obey the same rules.
 
 #include "platform/picturebox.h"
 #include "platform/runtime.h"
@@ -54,6 +55,10 @@ public:
 
     void fileStartClick();
     void picMainMouseDown(int button, int shift, float x, float y);
+    // The board's keys: the arrows move the cursor and stop at the edges, Home and End go to the
+    // ends of its row; Space or Enter is a left click on the cursor's cell and P a right click,
+    // both through picMainMouseDown. Keys with Ctrl or Alt are left to the menus.
+    void picMainKeyDown(int key, int shift, bool autoRepeat);
     // True when the game is over, the board full or neither side able to move, and the result
     // has been shown.
     bool CheckGameEnd();
@@ -70,6 +75,8 @@ protected:
 private:
     void buildMenus();
     bool eitherSideCanMove();
+    void placeCursor(int x, int y, bool shown);
+    void keepBoardFocus();
 
     platform::Runtime& m_runtime;
     rules::Game& m_game;

@@ -1,9 +1,20 @@
 #include "platform/picturebox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
+
+namespace {
+
+int shiftState(Qt::KeyboardModifiers mods)
+{
+    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
+           (mods & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
 
 PictureBox::PictureBox(QImage picture, QWidget* parent)
     : QWidget(parent), m_picture(std::move(picture).convertToFormat(QImage::Format_RGB32)),
@@ -23,10 +34,34 @@ void PictureBox::refresh()
     repaint();
 }
 
+void PictureBox::setFrame(const QRect& rect, int width, QColor color)
+{
+    update(m_frame);
+    m_frame = rect;
+    m_frameWidth = width;
+    m_frameColor = color;
+    update(m_frame);
+}
+
+void PictureBox::clearFrame()
+{
+    update(m_frame);
+    m_frame = QRect();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, event->rect());
+    if (m_frame.isNull())
+        return;
+    // Four filled bands rather than a stroked pen, so every pixel of the frame is exact.
+    const QRect& r = m_frame;
+    const int w = m_frameWidth;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), m_frameColor);
+    painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), m_frameColor);
+    painter.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), m_frameColor);
+    painter.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), m_frameColor);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
@@ -46,11 +81,14 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
-                      (mods & Qt::AltModifier ? 4 : 0);
     const QPointF pos = event->position();
-    emit mouseDown(button, shift, static_cast<float>(pos.x()), static_cast<float>(pos.y()));
+    emit mouseDown(button, shiftState(event->modifiers()), static_cast<float>(pos.x()),
+                   static_cast<float>(pos.y()));
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown(event->key(), shiftState(event->modifiers()), event->isAutoRepeat());
 }
 
 } // namespace platform
