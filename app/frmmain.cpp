@@ -1,5 +1,6 @@
 #include "app/frmmain.h"
 
+#include "app/boardaccessible.h"
 #include "app/frmoption.h"
 #include "app/frmver.h"
 #include "app/helpcommand.h"
@@ -42,6 +43,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
     picMain = new platform::PictureBox(view::makeBoardPicture(), client);
+    installBoardAccessible(*this, m_game.Board);
     picMain->move(0, 0);
     picMain->setFocusPolicy(Qt::StrongFocus);
     picMain->setEnabled(false);
@@ -126,8 +128,10 @@ void FrmMain::fileStartClick()
     m_view->Wait(100);
     // The human moves second: the computer opens.
     if (m_frmOption->optSecond->isChecked()) {
+        const rules::Grid before = m_game.Board;
         m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
         m_view->DrawBoard();
+        emit announced(moveAnnouncement(m_game.ComputerColor, before, m_game.Board));
     }
     Busy = false;
     picMain->setEnabled(true);
@@ -149,15 +153,18 @@ void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
     if (button == 1) {
         Busy = true;
         if (rules::onBoard(cellX, cellY) && m_game.CanPut(cellX, cellY, m_game.PlayerColor)) {
-            m_game.TurnTip(cellX, cellY, m_game.ComputerColor);
+            const int turned = m_game.TurnTip(cellX, cellY, m_game.ComputerColor);
             m_view->DrawBoard();
+            emit announced(moveAnnouncement(m_game.PlayerColor, cellX, cellY, turned));
             m_view->Wait(500);
             if (CheckGameEnd()) {
                 Busy = false;
                 return;
             }
+            const rules::Grid before = m_game.Board;
             m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
             m_view->DrawBoard();
+            emit announced(moveAnnouncement(m_game.ComputerColor, before, m_game.Board));
         }
         Busy = false;
     } else if (button == 2) {
@@ -169,11 +176,16 @@ void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
                 for (int cy = 1; cy <= 8; ++cy)
                     if (m_game.CanPut(cx, cy, m_game.PlayerColor))
                         canPlay = true;
-            if (canPlay)
+            const rules::Grid before = m_game.Board;
+            if (canPlay) {
                 m_runtime.messageBox("置ける場所があります", platform::MsgButtons::Ok);
-            else
+            } else {
+                emit announced(passAnnouncement(m_game.PlayerColor));
                 m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
+            }
             m_view->DrawBoard();
+            if (!canPlay)
+                emit announced(moveAnnouncement(m_game.ComputerColor, before, m_game.Board));
         }
         Busy = false;
     }

@@ -1,0 +1,399 @@
+#include "app/boardaccessible.h"
+
+#include "app/frmmain.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+namespace app {
+
+namespace {
+
+QString colourWord(rules::Cell color)
+{
+    return color == rules::Black ? QStringLiteral("黒") : QStringLiteral("白");
+}
+
+// Lives as a child of the board picture: what the interfaces read, and the events that tell a
+// screen reader what changed.
+class BoardAccess : public QObject {
+    Q_OBJECT
+
+public:
+    BoardAccess(FrmMain& frm, const rules::Grid& board, QWidget& picture)
+        : QObject(&picture), m_frm(frm), m_board(board), m_picture(picture), m_named(board)
+    {
+        picture.installEventFilter(this);
+        connect(&frm, &FrmMain::cursorChanged, this, &BoardAccess::focusCursorLater);
+        connect(&frm, &FrmMain::announced, this, &BoardAccess::announce);
+    }
+
+    const rules::Grid& board() const { return m_board; }
+    const QString& announcement() const { return m_announcement; }
+
+    bool isCursor(int x, int y) const
+    {
+        return m_frm.cursorShown && m_frm.cursorX == x && m_frm.cursorY == y;
+    }
+    QAccessibleInterface* cursorCell() const;
+    // The cursor cell holds the keyboard focus.
+    bool cursorFocused() const { return m_frm.cursorShown && m_picture.hasFocus(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_picture) {
+            // Every drawing ends by enabling the picture: the board on the screen is final then,
+            // never one of the computer's trial positions.
+            if (event->type() == QEvent::EnabledChange && m_picture.isEnabled())
+                reportChangedNames();
+            else if (event->type() == QEvent::FocusIn)
+                focusCursorLater();
+        }
+        return false;
+    }
+
+private:
+    void announce(const QString& text)
+    {
+        reportChangedNames();
+        m_announcement = text;
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleEvent event(&m_picture, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    void reportChangedNames();
+
+    // Qt reports the focus of the picture itself after its focus-in handlers have run, so the
+    // cell's focus goes out later, to be the last word.
+    void focusCursorLater()
+    {
+        if (m_focusPending)
+            return;
+        m_focusPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_focusPending = false;
+            if (!QAccessible::isActive() || !cursorFocused())
+                return;
+            if (QAccessibleInterface* cell = cursorCell()) {
+                QAccessibleEvent event(cell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&event);
+            }
+        });
+    }
+
+    FrmMain& m_frm;
+    const rules::Grid& m_board;
+    QWidget& m_picture;
+    QString m_announcement;
+    // The board as its cell names last reported it.
+    rules::Grid m_named;
+    bool m_focusPending = false;
+};
+
+class BoardAccessible;
+
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellAccessible(BoardAccessible& table, int x, int y) : m_table(table), m_x(x), m_y(y) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_x - 1; }
+    int rowIndex() const override { return m_y - 1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+private:
+    BoardAccessible& m_table;
+    int m_x;
+    int m_y;
+};
+
+// Row y − 1 and column x − 1 hold cell (x, y); children run row by row.
+class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit BoardAccessible(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Table) {}
+
+    ~BoardAccessible() override
+    {
+        for (const QAccessible::Id id : m_cellIds)
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // Looked up at every use rather than kept, as it goes with the picture's children, before
+    // this interface.
+    const BoardAccess* access() const
+    {
+        return widget()->findChild<BoardAccess*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    // 1 <= x, y <= 8. Made on first use and kept while the board's interface lives.
+    QAccessibleInterface* cell(int x, int y) const
+    {
+        QAccessible::Id& id = m_cellIds[static_cast<std::size_t>((y - 1) * 8 + (x - 1))];
+        if (id == 0)
+            id = QAccessible::registerAccessibleInterface(
+                new CellAccessible(const_cast<BoardAccessible&>(*this), x, y));
+        return QAccessible::accessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return QStringLiteral("盤");
+        case QAccessible::Description:
+            return access() ? access()->announcement() : QString();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    int childCount() const override { return 64; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= 64)
+            return nullptr;
+        return cell(index % 8 + 1, index / 8 + 1);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+        for (std::size_t i = 0; i < m_cellIds.size(); ++i)
+            if (m_cellIds[i] == id)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // x, y in screen coordinates.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+        if (!widget()->rect().contains(local))
+            return nullptr;
+        return cell(local.x() / 64 + 1, local.y() / 64 + 1);
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const BoardAccess* board = access();
+        for (int x = 1; x <= 8 && board; ++x)
+            for (int y = 1; y <= 8; ++y)
+                if (board->isCursor(x, y))
+                    return cell(x, y);
+        return nullptr;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || row >= 8 || column < 0 || column >= 8)
+            return nullptr;
+        return cell(column + 1, row + 1);
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override { return QString(QChar(u'A' + column)); }
+    QString rowDescription(int row) const override { return QString::number(row + 1); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return 8; }
+    int rowCount() const override { return 8; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    using QAccessibleWidget::widget;
+
+private:
+    mutable std::array<QAccessible::Id, 64> m_cellIds{};
+};
+
+bool CellAccessible::isValid() const
+{
+    return m_table.isValid();
+}
+
+QWindow* CellAccessible::window() const
+{
+    return m_table.window();
+}
+
+QAccessibleInterface* CellAccessible::parent() const
+{
+    return &m_table;
+}
+
+QAccessibleInterface* CellAccessible::table() const
+{
+    return &m_table;
+}
+
+QString CellAccessible::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name)
+        return {};
+    const BoardAccess* access = m_table.access();
+    return access ? cellName(m_x, m_y, access->board()(m_x, m_y)) : QString();
+}
+
+QRect CellAccessible::rect() const
+{
+    const QWidget* picture = m_table.widget();
+    return {picture->mapToGlobal(QPoint((m_x - 1) * 64, (m_y - 1) * 64)), QSize(64, 64)};
+}
+
+QAccessible::State CellAccessible::state() const
+{
+    const QWidget* picture = m_table.widget();
+    QAccessible::State s;
+    s.disabled = !picture->isEnabled();
+    s.invisible = !picture->isVisible();
+    s.focusable = picture->focusPolicy() != Qt::NoFocus;
+    const BoardAccess* access = m_table.access();
+    s.focused = access && access->cursorFocused() && access->isCursor(m_x, m_y);
+    return s;
+}
+
+BoardAccessible* boardInterface(QWidget& picture)
+{
+    return dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(&picture));
+}
+
+QAccessibleInterface* BoardAccess::cursorCell() const
+{
+    BoardAccessible* board = boardInterface(m_picture);
+    if (!board || !m_frm.cursorShown || !rules::onBoard(m_frm.cursorX, m_frm.cursorY))
+        return nullptr;
+    return board->cell(m_frm.cursorX, m_frm.cursorY);
+}
+
+void BoardAccess::reportChangedNames()
+{
+    const rules::Grid previous = m_named;
+    m_named = m_board;
+    if (!QAccessible::isActive() || previous == m_board)
+        return;
+    BoardAccessible* board = boardInterface(m_picture);
+    if (!board)
+        return;
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if (previous(x, y) != m_board(x, y)) {
+                QAccessibleEvent event(board->cell(x, y), QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&event);
+            }
+}
+
+QAccessibleInterface* boardFactory(const QString& /*className*/, QObject* object)
+{
+    if (!object || !object->isWidgetType() ||
+        object->objectName() != QLatin1String(boardObjectName))
+        return nullptr;
+    if (!object->findChild<BoardAccess*>(QString(), Qt::FindDirectChildrenOnly))
+        return nullptr;
+    return new BoardAccessible(static_cast<QWidget*>(object));
+}
+
+} // namespace
+
+QString cellLabel(int x, int y)
+{
+    return QChar(u'A' + (x - 1)) + QString::number(y);
+}
+
+QString cellName(int x, int y, rules::Cell value)
+{
+    const QString content = value == rules::Black   ? QStringLiteral("黒")
+                            : value == rules::White ? QStringLiteral("白")
+                                                    : QStringLiteral("空き");
+    return cellLabel(x, y) + u' ' + content;
+}
+
+QString moveAnnouncement(rules::Cell color, int x, int y, int turned)
+{
+    return colourWord(color) + u' ' + cellLabel(x, y) + QStringLiteral("、") +
+           QString::number(turned) + QStringLiteral("個返しました");
+}
+
+QString passAnnouncement(rules::Cell color)
+{
+    return colourWord(color) + QStringLiteral(" パス");
+}
+
+QString moveAnnouncement(rules::Cell color, const rules::Grid& before, const rules::Grid& after)
+{
+    int placedX = 0;
+    int placedY = 0;
+    int turned = 0;
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y) {
+            if (before(x, y) == rules::Empty && after(x, y) != rules::Empty) {
+                placedX = x;
+                placedY = y;
+            } else if (before(x, y) != after(x, y)) {
+                ++turned;
+            }
+        }
+    if (placedX == 0)
+        return passAnnouncement(color);
+    return moveAnnouncement(color, placedX, placedY, turned);
+}
+
+void installBoardAccessible(FrmMain& frm, const rules::Grid& board)
+{
+    QAccessible::installFactory(boardFactory);
+    QWidget& picture = *frm.picMain;
+    picture.setObjectName(QLatin1String(boardObjectName));
+    new BoardAccess(frm, board, picture);
+    // An interface made for the picture before it had its name would stay in Qt's cache.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&picture);
+    if (iface && !dynamic_cast<BoardAccessible*>(iface))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+} // namespace app
+
+#include "boardaccessible.moc"

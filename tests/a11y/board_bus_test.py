@@ -1,0 +1,197 @@
+#!/usr/bin/python3
+"""The board read through the accessibility bus, as a screen reader reads it.
+
+Usage: board_bus_test.py <mokusera>, on a private session bus and X server (dbus-run-session and
+tools/with-xvfb). The program runs from a folder of its own with its accessibility always on; the
+client here listens on the bus with a main loop, so it caches what it reads as a screen reader
+does. It starts a game with the pointer on the places the bus gives for the menu and the dialog,
+plays white's move E3 on the cell's place, and then checks the events and names it got: each move
+is announced as the board's new description, and the names of the cells that changed are fresh.
+Ends by the File menu's exit and fails on any report of the sanitizers.
+
+The menus take the pointer, not keys: with listeners on the bus, Qt first hands every key to the
+registry and then posts it again, and keys posted into an open menu were lost on an X server
+without a window manager.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import gi
+
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, GLib
+    import pyatspi
+    from Xlib import X, display
+    from Xlib.ext import xtest
+except (ImportError, ValueError) as error:
+    sys.exit(f"board_bus_test: {error}; install python3-pyatspi and python3-xlib (tools/install-deps)")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+class Client:
+    """Steps through a script inside the AT-SPI main loop, so events arrive between steps."""
+
+    def __init__(self, program):
+        self.descriptions = []  # (source's role, its description when the event came)
+        self.renamed = []  # names of the cells whose name-change event came
+        self.program = program
+        for kind in ("object:property-change:accessible-description",
+                     "object:property-change:accessible-name"):
+            pyatspi.Registry.registerEventListener(self.on_event, kind)
+        self.x = display.Display()
+
+    def on_event(self, event):
+        source = event.source
+        if event.type.endswith("accessible-description"):
+            self.descriptions.append((source.getRoleName(), source.description))
+        elif source.getRoleName() == "table cell":
+            self.renamed.append(source.name)
+
+    def run(self, script, timeout):
+        steps = script()
+        deadline = time.monotonic() + timeout
+
+        def step():
+            try:
+                if time.monotonic() > deadline:
+                    raise TimeoutError("the script ran out of time")
+                next(steps)
+                return True
+            except StopIteration:
+                pass
+            except Exception as error:  # every failure ends the loop and the test
+                failures.append(f"{type(error).__name__}: {error}")
+                print("FAIL:", failures[-1], flush=True)
+            Atspi.event_quit()
+            return False
+
+        GLib.timeout_add(20, step)
+        Atspi.event_main()
+
+    def wait_for(self, what, find, seconds=10):
+        """Yields to the loop until find() gives something; returns it."""
+        deadline = time.monotonic() + seconds
+        while True:
+            found = find()
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"waited in vain for {what}")
+            yield
+
+    def pause(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            yield
+
+    def click(self, accessible):
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xtest.fake_input(self.x, X.MotionNotify, x=box.x + box.width // 2, y=box.y + box.height // 2)
+        self.x.sync()
+        time.sleep(0.05)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        self.x.sync()
+        time.sleep(0.02)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+
+    def application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == self.program.pid:
+                return app
+        return None
+
+
+def named(root, name, role=None):
+    return pyatspi.findDescendant(
+        root, lambda a: a.name == name and (role is None or a.getRoleName() == role))
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="mokusera-a11y-")
+    shutil.copy(sys.argv[1], os.path.join(folder, "mokusera"))
+    log = open(os.path.join(folder, "stderr.txt"), "w+")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = subprocess.Popen([os.path.join(folder, "mokusera")], cwd=folder, env=env,
+                               stderr=log)
+    client = Client(program)
+
+    def script():
+        app = yield from client.wait_for("the program on the bus", client.application, 30)
+        board = yield from client.wait_for("the board", lambda: named(app, "盤", "table"))
+        table = board.queryTable()
+        check((table.nRows, table.nColumns, board.childCount) == (8, 8, 64),
+              f"the board is {table.nRows}×{table.nColumns} with {board.childCount} children")
+        check(table.getAccessibleAt(3, 3).name == "D4 空き", "before a game D4 is empty")
+
+        menu = yield from client.wait_for("the File menu", lambda: named(app, "ファイル(F)"))
+        yield from client.pause(0.3)
+        client.click(menu)
+        yield from client.pause(0.5)
+        client.click(named(app, "ゲーム開始"))
+        dialog = yield from client.wait_for(
+            "the options dialog", lambda: next((w for w in app if w.name == "オプション"), None))
+        ok = named(dialog, "OK", "push button")
+        yield from client.pause(0.3)
+        client.click(ok)
+        yield from client.wait_for(
+            "the starting position",
+            lambda: table.getAccessibleAt(3, 3).name == "D4 白")
+        check([table.getAccessibleAt(r, c).name for r, c in ((3, 4), (4, 3), (4, 4))] ==
+              ["E4 黒", "D5 黒", "E5 白"], "the starting position's names")
+
+        # White E3 turns E4; black at level 1 answers D3, turning D4.
+        yield from client.pause(0.3)
+        client.click(table.getAccessibleAt(2, 4))
+        yield from client.wait_for("two announcements", lambda: len(client.descriptions) >= 2)
+        yield from client.pause(0.5)
+        check(client.descriptions == [("table", "白 E3、1個返しました"),
+                                      ("table", "黒 D3、1個返しました")],
+              f"the announcements: {client.descriptions}")
+        check(board.description == "黒 D3、1個返しました", "the board's description")
+        for cell in ("E3 白", "E4 白", "D3 黒", "D4 黒"):
+            check(cell in client.renamed, f"a name-change event for {cell}: {client.renamed}")
+        names = [table.getAccessibleAt(r, c).name
+                 for r, c in ((2, 4), (3, 4), (2, 3), (3, 3), (0, 0))]
+        check(names == ["E3 白", "E4 白", "D3 黒", "D4 黒", "A1 空き"],
+              f"the names after the move: {names}")
+
+        client.click(named(app, "ファイル(F)"))
+        yield from client.pause(0.5)
+        client.click(named(app, "終了"))
+
+    client.run(script, 90)
+    try:
+        status = program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        status = program.wait()
+        failures.append("the program did not end at the exit command")
+    check(status == 0, f"the program ended with status {status}")
+    log.seek(0)
+    errors = log.read()
+    for report in ("AddressSanitizer", "LeakSanitizer", "runtime error:"):
+        check(report not in errors, f"a sanitizer report:\n{errors}")
+    shutil.rmtree(folder, ignore_errors=True)
+    if failures:
+        sys.exit(f"board_bus_test: {len(failures)} failure(s)")
+    print("board_bus_test: passed")
+
+
+if __name__ == "__main__":
+    main()

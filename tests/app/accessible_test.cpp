@@ -1,0 +1,275 @@
+// The board as a screen reader reads it, in the real main window on the offscreen platform: the
+// table of cells behind the board picture, and the words that announce every move and pass.
+
+#include "app/boardaccessible.h"
+#include "gamewindow.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::vbOK;
+using platform::vbYes;
+using rules::Black;
+using rules::Empty;
+using rules::Grid;
+using rules::White;
+
+// Rows top to bottom: '.' empty, 'X' black, 'O' white.
+Grid parse(const std::array<const char*, 8>& rows)
+{
+    Grid board;
+    for (int y = 1; y <= 8; ++y)
+        for (int x = 1; x <= 8; ++x) {
+            const char c = rows[static_cast<std::size_t>(y - 1)][x - 1];
+            board(x, y) = c == 'X' ? Black : c == 'O' ? White : Empty;
+        }
+    return board;
+}
+
+class Accessible : public testing_support::GameWindow {
+protected:
+    QAccessibleInterface* board() { return QAccessible::queryAccessibleInterface(frm.picMain); }
+
+    // The name of the cell the table holds at row y − 1, column x − 1.
+    std::string name(int x, int y)
+    {
+        QAccessibleInterface* cell = board()->tableInterface()->cellAt(y - 1, x - 1);
+        return cell ? cell->text(QAccessible::Name).toStdString() : "(none)";
+    }
+
+    // Every stone of the game has been drawn. A cell emptied by hand keeps what it last showed.
+    bool drawn()
+    {
+        for (int x = 1; x <= 8; ++x)
+            for (int y = 1; y <= 8; ++y)
+                if (game.Board(x, y) != Empty &&
+                    frm.boardView().ShownBoard()(x, y) != game.Board(x, y))
+                    return false;
+        return true;
+    }
+
+    // Every announcement, and for each whether the board on the screen had caught up with the
+    // game when it came.
+    struct Heard {
+        std::vector<std::string> texts;
+        std::vector<bool> drawn;
+    };
+    std::unique_ptr<Heard> listen()
+    {
+        auto heard = std::make_unique<Heard>();
+        QObject::connect(&frm, &app::FrmMain::announced, &frm,
+                         [this, h = heard.get()](const QString& t) {
+                             h->texts.push_back(t.toStdString());
+                             h->drawn.push_back(drawn());
+                         });
+        return heard;
+    }
+
+    // Starts a game with the computer moving first.
+    void startGameSecond()
+    {
+        QTimer accept;
+        accept.setInterval(10);
+        QObject::connect(&accept, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                for (auto* button : dialog->findChildren<QRadioButton*>())
+                    if (button->text() == QStringLiteral("後手"))
+                        button->click();
+                for (auto* button : dialog->findChildren<QAbstractButton*>())
+                    if (button->text() == QStringLiteral("OK"))
+                        button->click();
+            }
+        });
+        accept.start();
+        frm.fileStartClick();
+    }
+};
+
+TEST(CellNames, GiveTheColumnLetterTheRowAndTheStone)
+{
+    EXPECT_EQ(app::cellName(4, 3, Black), QStringLiteral("D3 黒"));
+    EXPECT_EQ(app::cellName(5, 5, White), QStringLiteral("E5 白"));
+    EXPECT_EQ(app::cellName(1, 1, Empty), QStringLiteral("A1 空き"));
+    EXPECT_EQ(app::cellName(8, 8, Black), QStringLiteral("H8 黒"));
+}
+
+TEST_F(Accessible, BoardIsATableOfSixtyFourCellsInRows)
+{
+    QAccessibleInterface* table = board();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("盤"));
+    ASSERT_EQ(table->childCount(), 64);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->tableInterface()->rowCount(), 8);
+    EXPECT_EQ(table->tableInterface()->columnCount(), 8);
+    EXPECT_EQ(table->tableInterface()->cellAt(8, 0), nullptr);
+    EXPECT_EQ(table->tableInterface()->cellAt(0, -1), nullptr);
+    EXPECT_EQ(table->child(64), nullptr);
+
+    // Children run row by row; each knows its place, its table and its square on the screen.
+    const QPoint origin = frm.picMain->mapToGlobal(QPoint(0, 0));
+    for (int y = 1; y <= 8; ++y) {
+        for (int x = 1; x <= 8; ++x) {
+            SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
+            QAccessibleInterface* cell = table->tableInterface()->cellAt(y - 1, x - 1);
+            ASSERT_NE(cell, nullptr);
+            const int index = (y - 1) * 8 + (x - 1);
+            EXPECT_EQ(table->child(index), cell);
+            EXPECT_EQ(table->indexOfChild(cell), index);
+            EXPECT_EQ(cell->parent(), table);
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_TRUE(cell->isValid());
+            ASSERT_NE(cell->tableCellInterface(), nullptr);
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), y - 1);
+            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), x - 1);
+            EXPECT_EQ(cell->tableCellInterface()->table(), table);
+            const QRect square(origin + QPoint((x - 1) * 64, (y - 1) * 64), QSize(64, 64));
+            EXPECT_EQ(cell->rect(), square);
+            EXPECT_EQ(table->childAt(square.left(), square.top()), cell);
+            EXPECT_EQ(table->childAt(square.right(), square.bottom()), cell);
+            EXPECT_EQ(cell->text(QAccessible::Name), app::cellName(x, y, Empty));
+        }
+    }
+    EXPECT_EQ(table->childAt(origin.x() + 512, origin.y()), nullptr);
+}
+
+TEST_F(Accessible, CellNamesFollowTheGame)
+{
+    startGame();
+    EXPECT_EQ(name(4, 4), "D4 白");
+    EXPECT_EQ(name(5, 4), "E4 黒");
+    EXPECT_EQ(name(4, 5), "D5 黒");
+    EXPECT_EQ(name(5, 5), "E5 白");
+    EXPECT_EQ(name(1, 1), "A1 空き");
+
+    // White takes E3 turning E4; black at level 1 answers with the first of its one-stone
+    // moves in column order, D3, turning D4.
+    leftClick(5, 3);
+    EXPECT_EQ(name(5, 3), "E3 白");
+    EXPECT_EQ(name(5, 4), "E4 白");
+    EXPECT_EQ(name(4, 3), "D3 黒");
+    EXPECT_EQ(name(4, 4), "D4 黒");
+    EXPECT_EQ(name(8, 8), "H8 空き");
+}
+
+TEST_F(Accessible, FocusedCellIsTheCursorCell)
+{
+    startGame();
+    QAccessibleInterface* table = board();
+    frm.cursorShown = false;
+    EXPECT_EQ(table->focusChild(), nullptr) << "no cursor, no focused cell";
+
+    // The offscreen platform makes no window active by itself.
+    QApplication::setActiveWindow(&frm);
+    frm.picMain->setFocus();
+    ASSERT_TRUE(frm.picMain->hasFocus());
+    frm.cursorX = 3;
+    frm.cursorY = 6;
+    frm.cursorShown = true;
+    QAccessibleInterface* focused = table->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("C6 空き"));
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(table->tableInterface()->cellAt(5, 3)->state().focused) << "D6 is not the cursor";
+
+    frm.picMain->clearFocus();
+    EXPECT_FALSE(focused->state().focused) << "the board lost the focus";
+    EXPECT_EQ(table->focusChild(), focused) << "the cursor cell is still the table's current one";
+}
+
+TEST_F(Accessible, HumanMoveAndTheComputersAnswerAreAnnouncedAfterTheirDrawing)
+{
+    const auto heard = listen();
+    startGame();
+    EXPECT_TRUE(heard->texts.empty()) << "setting up is no move";
+    leftClick(5, 3);
+    EXPECT_EQ(heard->texts,
+              (std::vector<std::string>{"白 E3、1個返しました", "黒 D3、1個返しました"}));
+    EXPECT_EQ(heard->drawn, (std::vector<bool>{true, true}));
+    EXPECT_EQ(board()->text(QAccessible::Description), QStringLiteral("黒 D3、1個返しました"))
+        << "the board's description holds the last announcement";
+
+    // An illegal click, a pass answered No and a refused pass say nothing.
+    leftClick(1, 1);
+    rt.answer(platform::vbNo);
+    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    rt.answer(vbYes);
+    rt.answer(vbOK);
+    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    EXPECT_EQ(heard->texts.size(), 2u);
+}
+
+TEST_F(Accessible, ComputersOpeningMoveIsAnnounced)
+{
+    const auto heard = listen();
+    startGameSecond();
+    // Black's first legal cell in column order is C4.
+    EXPECT_EQ(game.Board(3, 4), Black);
+    EXPECT_EQ(heard->texts, std::vector<std::string>{"黒 C4、1個返しました"});
+    EXPECT_EQ(heard->drawn, std::vector<bool>{true});
+}
+
+struct PassCase {
+    const char* name;
+    std::array<const char*, 8> board; // white, the human, has no move
+    std::vector<int> answers;
+    std::vector<std::string> heard;
+};
+
+void PrintTo(const PassCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string passName(const testing::TestParamInfo<PassCase>& param)
+{
+    return param.param.name;
+}
+
+class Passes : public Accessible, public testing::WithParamInterface<PassCase> {};
+
+TEST_P(Passes, AreAnnouncedWithTheComputersReply)
+{
+    const PassCase& c = GetParam();
+    startGame();
+    game.Board = parse(c.board);
+    const auto heard = listen();
+    for (const int reply : c.answers)
+        rt.answer(reply);
+    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    EXPECT_EQ(heard->texts, c.heard);
+    // The pass itself draws nothing; the computer's reply is told once it is on the screen.
+    ASSERT_FALSE(heard->drawn.empty());
+    EXPECT_TRUE(heard->drawn.back());
+}
+
+// In both, white has no stone left afterwards, so the game ends with the result as well.
+INSTANTIATE_TEST_SUITE_P(Announcements, Passes,
+                         testing::Values(
+                             // Black's only move A1 turns two stones along the top row and one down
+                             // the side: the count is that of every stone that changed colour.
+                             PassCase{"ComputerTurnsInTwoDirections",
+                                      {".OOXXXXX", "O.......", "X.......", "X.......", "X.......",
+                                       "X.......", "X.......", "X......."},
+                                      {vbYes, vbOK},
+                                      {"白 パス", "黒 A1、3個返しました"}},
+                             // Black has nothing to turn either: its pass message, then the result.
+                             PassCase{"BothPass",
+                                      {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                                       "XXXXXXXX", "XXXXXXXX", "XXXXXXX."},
+                                      {vbYes, vbOK, vbOK},
+                                      {"白 パス", "黒 パス"}}),
+                         passName);
+
+} // namespace
