@@ -6,8 +6,8 @@ tools/with-xvfb). The program runs from a folder of its own with its accessibili
 client here listens on the bus with a main loop, so it caches what it reads as a screen reader
 does. It starts a game with the pointer on the places the bus gives for the menu and the dialog,
 plays white's move E3 on the cell's place, and then checks the events and names it got: each move
-is announced as the board's new description, and the names of the cells that changed are fresh.
-Ends by the File menu's exit and fails on any report of the sanitizers.
+is announced as the board's new description, and the names of the cells that changed are fresh;
+a key on the board then puts the focus on the cursor cell. Ends by the File menu's exit and fails on any report of the sanitizers.
 
 The menus take the pointer, not keys: with listeners on the bus, Qt first hands every key to the
 registry and then posts it again, and keys posted into an open menu were lost on an X server
@@ -27,7 +27,7 @@ try:
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi, GLib
     import pyatspi
-    from Xlib import X, display
+    from Xlib import X, XK, display
     from Xlib.ext import xtest
 except (ImportError, ValueError) as error:
     sys.exit(f"board_bus_test: {error}; install python3-pyatspi and python3-xlib (tools/install-deps)")
@@ -47,15 +47,18 @@ class Client:
     def __init__(self, program):
         self.descriptions = []  # (source's role, its description when the event came)
         self.renamed = []  # names of the cells whose name-change event came
+        self.focused = []  # (role, name) of each object that took the focus
         self.program = program
         for kind in ("object:property-change:accessible-description",
-                     "object:property-change:accessible-name"):
+                     "object:property-change:accessible-name", "focus:"):
             pyatspi.Registry.registerEventListener(self.on_event, kind)
         self.x = display.Display()
 
     def on_event(self, event):
         source = event.source
-        if event.type.endswith("accessible-description"):
+        if event.type.startswith("focus"):
+            self.focused.append((source.getRoleName(), source.name))
+        elif event.type.endswith("accessible-description"):
             self.descriptions.append((source.getRoleName(), source.description))
         elif source.getRoleName() == "table cell":
             self.renamed.append(source.name)
@@ -106,6 +109,14 @@ class Client:
         self.x.sync()
         time.sleep(0.02)
         xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+
+    def key(self, keysym):
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym))
+        xtest.fake_input(self.x, X.KeyPress, code)
+        self.x.sync()
+        time.sleep(0.02)
+        xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
 
     def application(self):
@@ -170,6 +181,14 @@ def main():
                  for r, c in ((2, 4), (3, 4), (2, 3), (3, 3), (0, 0))]
         check(names == ["E3 白", "E4 白", "D3 黒", "D4 黒", "A1 空き"],
               f"the names after the move: {names}")
+
+        # The first key on the board shows the cursor on D4 and moves it to E4: the focus follows.
+        client.focused.clear()
+        client.key("Right")
+        yield from client.wait_for("the focus on a cell",
+                                   lambda: ("table cell", "E4 白") in client.focused)
+        check(client.focused[-1] == ("table cell", "E4 白"),
+              f"the last focus went to the cursor cell: {client.focused}")
 
         client.click(named(app, "ファイル(F)"))
         yield from client.pause(0.5)
