@@ -14,6 +14,37 @@
 
 namespace e2e {
 
+namespace {
+
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// While it lives, errors are ignored: a window of the program may close between being listed
+// and being asked about, and that must not end the test.
+class IgnoreErrors {
+public:
+    explicit IgnoreErrors(Display* display) : m_display(display)
+    {
+        XSync(m_display, False);
+        m_previous = XSetErrorHandler(ignoreErrors);
+    }
+    ~IgnoreErrors()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    IgnoreErrors(const IgnoreErrors&) = delete;
+    IgnoreErrors& operator=(const IgnoreErrors&) = delete;
+
+private:
+    Display* m_display;
+    int (*m_previous)(Display*, XErrorEvent*) = nullptr;
+};
+
+} // namespace
+
 void pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -81,6 +112,7 @@ void collect(Display* display, Window window, int depth, std::vector<Window>& ou
 
 std::vector<Window> XSession::findWindows(const std::string& title)
 {
+    const IgnoreErrors guard(m_display);
     std::vector<Window> windows;
     collect(m_display, DefaultRootWindow(m_display), 0, windows);
     std::vector<Window> found;
@@ -98,6 +130,7 @@ Window XSession::findWindow(const std::string& title)
 
 std::vector<std::string> XSession::windowTitles()
 {
+    const IgnoreErrors guard(m_display);
     std::vector<Window> windows;
     collect(m_display, DefaultRootWindow(m_display), 0, windows);
     std::vector<std::string> titles;
@@ -109,24 +142,11 @@ std::vector<std::string> XSession::windowTitles()
     return titles;
 }
 
-namespace {
-
-int ignoreErrors(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-} // namespace
-
 bool XSession::isMapped(Window window)
 {
-    // A window that is gone answers with an error, which must not end the test.
-    XSync(m_display, False);
-    const auto previous = XSetErrorHandler(ignoreErrors);
+    const IgnoreErrors guard(m_display);
     XWindowAttributes attributes{};
     const Status ok = XGetWindowAttributes(m_display, window, &attributes);
-    XSync(m_display, False);
-    XSetErrorHandler(previous);
     return ok && attributes.map_state == IsViewable;
 }
 
@@ -165,6 +185,7 @@ bool XSession::waitForNoWindow(const std::string& title, int timeoutMs)
 
 Rect XSession::geometry(Window window)
 {
+    const IgnoreErrors guard(m_display);
     XWindowAttributes attributes{};
     XGetWindowAttributes(m_display, window, &attributes);
     int x = 0;
