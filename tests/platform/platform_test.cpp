@@ -107,12 +107,15 @@ TEST(EventPump, YieldRunsPendingEvents)
 
 TEST(Clock, CountsMilliseconds)
 {
+    // Against Qt's own monotonic timer over the same stretch: milliseconds, not another unit.
     platform::QtRuntime runtime;
+    QElapsedTimer reference;
+    reference.start();
     const std::uint32_t start = runtime.timeGetTime();
     QTest::qSleep(30);
-    const std::uint32_t elapsed = runtime.timeGetTime() - start;
-    EXPECT_GE(elapsed, 29u);
-    EXPECT_LT(elapsed, 10000u);
+    const std::uint32_t counted = runtime.timeGetTime() - start;
+    EXPECT_NEAR(static_cast<double>(counted), static_cast<double>(reference.elapsed()), 2.0);
+    EXPECT_GE(counted, 29u);
 }
 
 TEST(Files, ProgramFolderAndFileExistence)
