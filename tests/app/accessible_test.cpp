@@ -24,17 +24,7 @@ using rules::Empty;
 using rules::Grid;
 using rules::White;
 
-// Rows top to bottom: '.' empty, 'X' black, 'O' white.
-Grid parse(const std::array<const char*, 8>& rows)
-{
-    Grid board;
-    for (int y = 1; y <= 8; ++y)
-        for (int x = 1; x <= 8; ++x) {
-            const char c = rows[static_cast<std::size_t>(y - 1)][x - 1];
-            board(x, y) = c == 'X' ? Black : c == 'O' ? White : Empty;
-        }
-    return board;
-}
+using testing_support::parse;
 
 class Accessible : public testing_support::GameWindow {
 protected:

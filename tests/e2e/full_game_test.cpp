@@ -5,6 +5,8 @@
 
 namespace {
 
+using e2e::boardFull;
+using e2e::canMove;
 using e2e::expectedBoard;
 using e2e::pause;
 using e2e::Window;
@@ -45,28 +47,11 @@ class FullGame : public e2e::Game, public ::testing::WithParamInterface<Opening>
 protected:
     void SetUp() override {} // each test launches with its own settings
 
-    bool canMove(rules::Game& model, Cell color)
-    {
-        for (int cx = 1; cx <= 8; ++cx)
-            for (int cy = 1; cy <= 8; ++cy)
-                if (model.CanPut(cx, cy, color))
-                    return true;
-        return false;
-    }
-
-    bool full(const rules::Grid& board)
-    {
-        for (const Cell v : board.cells())
-            if (v == rules::Empty)
-                return false;
-        return true;
-    }
-
     // The computer's turn in the model; when it passes on a board with room, the program says
     // so in a box, which is answered here.
     void computerTurn(rules::Game& model)
     {
-        const bool passes = !canMove(model, model.ComputerColor) && !full(model.Board);
+        const bool passes = !canMove(model, model.ComputerColor) && !boardFull(model.Board);
         model.ComputerMove(model.ComputerColor, model.PlayerColor);
         if (passes) {
             const Window box = waitForBox();
@@ -95,7 +80,7 @@ TEST_P(FullGame, PlaysToTheResult)
     pause(300); // the pause that ends the set-up takes no clicks
 
     const auto over = [&] {
-        return full(model.Board) ||
+        return boardFull(model.Board) ||
                (!canMove(model, model.PlayerColor) && !canMove(model, model.ComputerColor));
     };
     for (int turn = 1; !over(); ++turn) {

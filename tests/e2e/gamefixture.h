@@ -53,6 +53,24 @@ inline QImage expectedBoard(const rules::Grid& board)
     return image;
 }
 
+// True when color has a legal cell in the model's position.
+inline bool canMove(rules::Game& model, rules::Cell color)
+{
+    for (int cx = 1; cx <= 8; ++cx)
+        for (int cy = 1; cy <= 8; ++cy)
+            if (model.CanPut(cx, cy, color))
+                return true;
+    return false;
+}
+
+inline bool boardFull(const rules::Grid& board)
+{
+    for (const rules::Cell v : board.cells())
+        if (v == rules::Empty)
+            return false;
+    return true;
+}
+
 inline rules::Grid startPosition()
 {
     rules::Grid board;

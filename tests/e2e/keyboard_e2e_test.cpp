@@ -8,6 +8,8 @@
 
 namespace {
 
+using e2e::boardFull;
+using e2e::canMove;
 using e2e::expectedBoard;
 using e2e::pause;
 using e2e::Window;
@@ -111,23 +113,6 @@ protected:
     bool cursorShown = false;
 };
 
-bool canMove(rules::Game& model, Cell color)
-{
-    for (int cx = 1; cx <= 8; ++cx)
-        for (int cy = 1; cy <= 8; ++cy)
-            if (model.CanPut(cx, cy, color))
-                return true;
-    return false;
-}
-
-bool full(const rules::Grid& board)
-{
-    for (const Cell v : board.cells())
-        if (v == rules::Empty)
-            return false;
-    return true;
-}
-
 TEST_F(Keyboard, AWholeGameByKeysToTheResult)
 {
     // White moves first against level 2. Playing the first legal cell of the scan, white has to
@@ -146,7 +131,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
     pause(300); // the set-up's pause takes no keys
 
     const auto over = [&] {
-        return full(model.Board) ||
+        return boardFull(model.Board) ||
                (!canMove(model, model.PlayerColor) && !canMove(model, model.ComputerColor));
     };
     int humanPasses = 0;
