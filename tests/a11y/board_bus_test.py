@@ -160,14 +160,16 @@ def main():
         ok = named(dialog, "OK", "push button")
         yield from client.pause(0.3)
         client.click(ok)
+        # The four cells' name changes come one by one: wait for all of them.
+        start = ((3, 3), (3, 4), (4, 3), (4, 4))
         yield from client.wait_for(
-            "the starting position",
-            lambda: table.getAccessibleAt(3, 3).name == "D4 白")
-        check([table.getAccessibleAt(r, c).name for r, c in ((3, 4), (4, 3), (4, 4))] ==
-              ["E4 黒", "D5 黒", "E5 白"], "the starting position's names")
+            "the starting position's names",
+            lambda: [table.getAccessibleAt(r, c).name for r, c in start] ==
+            ["D4 白", "E4 黒", "D5 黒", "E5 白"])
 
-        # White E3 turns E4; black at level 1 answers D3, turning D4.
-        yield from client.pause(0.3)
+        # White E3 turns E4; black at level 1 answers D3, turning D4. The set-up's pause takes no
+        # clicks, so give it time to end.
+        yield from client.pause(0.6)
         client.click(table.getAccessibleAt(2, 4))
         yield from client.wait_for("two announcements", lambda: len(client.descriptions) >= 2)
         yield from client.pause(0.5)
@@ -175,8 +177,9 @@ def main():
                                       ("table", "黒 D3、1個返しました")],
               f"the announcements: {client.descriptions}")
         check(board.description == "黒 D3、1個返しました", "the board's description")
-        for cell in ("E3 白", "E4 白", "D3 黒", "D4 黒"):
-            check(cell in client.renamed, f"a name-change event for {cell}: {client.renamed}")
+        changed = ("E3 白", "E4 白", "D3 黒", "D4 黒")
+        yield from client.wait_for(
+            f"name-change events for {changed}", lambda: all(c in client.renamed for c in changed))
         names = [table.getAccessibleAt(r, c).name
                  for r, c in ((2, 4), (3, 4), (2, 3), (3, 3), (0, 0))]
         check(names == ["E3 白", "E4 白", "D3 黒", "D4 黒", "A1 空き"],
