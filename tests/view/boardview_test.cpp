@@ -400,10 +400,12 @@ TEST_F(BoardViewTest, WaitLastsAtLeastItsCount)
         runtime.waits = 0;
         stopRunaways();
         view.Wait(c.ms);
-        const std::int64_t elapsed = static_cast<std::uint32_t>(runtime.clock - c.clock);
+        // The scripted clock moves only when Wait waits, so this is what Wait asked for: at least
+        // the pause, and not far past it.
+        const std::int64_t advanced = static_cast<std::uint32_t>(runtime.clock - c.clock);
         const std::int64_t wanted = std::max<std::int64_t>(c.ms, 0);
-        EXPECT_GE(elapsed, wanted);
-        EXPECT_LT(elapsed, wanted + 100);
+        EXPECT_GE(advanced, wanted);
+        EXPECT_LT(advanced, wanted + 100);
         EXPECT_GE(runtime.yields, 1);
         if (c.ms <= 0) {
             EXPECT_EQ(runtime.yields, 1);
