@@ -2,6 +2,7 @@
 // and a yield at every ray step as in the game.
 #include "platform/qtruntime.h"
 #include "rules/game.h"
+#include "support/boards.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -30,16 +31,7 @@ private:
     platform::QtRuntime m_qt;
 };
 
-rules::Grid parse(const std::array<const char*, 8>& rows)
-{
-    rules::Grid board;
-    for (int y = 1; y <= 8; ++y)
-        for (int x = 1; x <= 8; ++x) {
-            const char c = rows[static_cast<std::size_t>(y - 1)][x - 1];
-            board(x, y) = c == 'X' ? rules::Black : c == 'O' ? rules::White : rules::Empty;
-        }
-    return board;
-}
+using testing_support::parse;
 
 const std::array<std::array<const char*, 8>, 3> positions = {{
     {"........", "........", "........", "...OX...", "...XO...", "........", "........",

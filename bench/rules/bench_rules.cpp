@@ -3,6 +3,7 @@
 // and the yields per call show how often the window would get to paint.
 
 #include "rules/game.h"
+#include "support/boards.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -12,18 +13,7 @@
 
 namespace {
 
-class QuietRuntime : public platform::Runtime {
-public:
-    long yields = 0;
-
-    void yield() override { ++yields; }
-    void waitForEvents(std::uint32_t) override {}
-    int messageBox(const std::string&, platform::MsgButtons) override { return platform::vbOK; }
-    std::uint32_t timeGetTime() override { return 0; }
-    std::string programFolder() override { return "."; }
-    void setCurrentDirectory(const std::string&) override {}
-    void end() override {}
-};
+using testing_support::QuietRuntime;
 
 using Art = std::array<const char*, 8>;
 
@@ -46,17 +36,7 @@ const Position positions[] = {
       "WW.BBB.W"}},
 };
 
-rules::Grid parse(const Art& art)
-{
-    rules::Grid grid;
-    for (int y = 1; y <= 8; ++y) {
-        for (int x = 1; x <= 8; ++x) {
-            const char c = art[static_cast<std::size_t>(y - 1)][x - 1];
-            grid(x, y) = c == 'B' ? rules::Black : c == 'W' ? rules::White : rules::Empty;
-        }
-    }
-    return grid;
-}
+using testing_support::parse;
 
 void perCallYields(benchmark::State& state, const QuietRuntime& runtime)
 {

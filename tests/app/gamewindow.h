@@ -5,6 +5,7 @@
 
 #include "app/frmmain.h"
 #include "rules/game.h"
+#include "support/boards.h"
 #include "support/scriptedruntime.h"
 
 #include <QAbstractButton>
@@ -16,18 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace testing_support {
-
-// Rows top to bottom: '.' empty, 'X' black, 'O' white.
-inline rules::Grid parse(const std::array<const char*, 8>& rows)
-{
-    rules::Grid board;
-    for (int y = 1; y <= 8; ++y)
-        for (int x = 1; x <= 8; ++x) {
-            const char c = rows[static_cast<std::size_t>(y - 1)][x - 1];
-            board(x, y) = c == 'X' ? rules::Black : c == 'O' ? rules::White : rules::Empty;
-        }
-    return board;
-}
 
 class GameWindow : public ::testing::Test {
 protected:

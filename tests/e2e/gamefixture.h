@@ -5,6 +5,7 @@
 
 #include "platform/blit.h"
 #include "rules/game.h"
+#include "support/boards.h"
 #include "view/pictures.h"
 #include "xdriver.h"
 
@@ -20,16 +21,7 @@
 
 namespace e2e {
 
-// Rules without a window system, for working out what the screen must show.
-struct QuietRuntime : platform::Runtime {
-    void yield() override {}
-    void waitForEvents(std::uint32_t) override {}
-    int messageBox(const std::string&, platform::MsgButtons) override { return platform::vbOK; }
-    std::uint32_t timeGetTime() override { return 0; }
-    std::string programFolder() override { return "."; }
-    void setCurrentDirectory(const std::string&) override {}
-    void end() override {}
-};
+using testing_support::QuietRuntime;
 
 inline const std::string title = "モクセラ";
 

@@ -6,7 +6,6 @@
 #include <X11/extensions/XTest.h>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
@@ -128,20 +127,6 @@ Window XSession::findWindow(const std::string& title)
     return found.empty() ? 0 : found.front();
 }
 
-std::vector<std::string> XSession::windowTitles()
-{
-    const IgnoreErrors guard(m_display);
-    std::vector<Window> windows;
-    collect(m_display, DefaultRootWindow(m_display), 0, windows);
-    std::vector<std::string> titles;
-    for (const Window window : windows) {
-        std::string title = titleOf(window);
-        if (!title.empty())
-            titles.push_back(title);
-    }
-    return titles;
-}
-
 bool XSession::isMapped(Window window)
 {
     const IgnoreErrors guard(m_display);
@@ -261,29 +246,6 @@ std::uint32_t XSession::pixel(int x, int y)
 {
     const auto pixels = grab({x, y, 1, 1});
     return pixels.empty() ? 0xdeadbeefu : pixels.front();
-}
-
-bool XSession::savePpm(const Rect& rect, const std::string& path)
-{
-    const auto pixels = grab(rect);
-    if (pixels.empty())
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", rect.width, rect.height);
-    for (const std::uint32_t p : pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
-                                      static_cast<unsigned char>(p >> 8),
-                                      static_cast<unsigned char>(p)};
-        std::fwrite(rgb, 1, 3, file);
-    }
-    return std::fclose(file) == 0;
-}
-
-void XSession::sync()
-{
-    XSync(m_display, False);
 }
 
 Program::Program(const std::string& path, const std::vector<std::string>& args,

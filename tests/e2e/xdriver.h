@@ -41,7 +41,6 @@ public:
     Window waitForWindow(const std::string& title, int timeoutMs = 10000);
     // Waits up to timeoutMs until no such window is mapped.
     bool waitForNoWindow(const std::string& title, int timeoutMs = 10000);
-    std::vector<std::string> windowTitles();
     // True while the window exists and is mapped.
     bool isMapped(Window window);
     // Waits up to timeoutMs until the window is unmapped or destroyed.
@@ -61,10 +60,6 @@ public:
     // 0xRRGGBB of one pixel, or of a block, rows top to bottom, in root coordinates.
     std::uint32_t pixel(int x, int y);
     std::vector<std::uint32_t> grab(const Rect& rect);
-    // Writes a block as a PNG-free portable pixmap (P6).
-    bool savePpm(const Rect& rect, const std::string& path);
-
-    void sync();
 
 private:
     std::string titleOf(Window window);

@@ -1,39 +1,9 @@
 #include "boardart.h"
 
-#include <stdexcept>
-#include <string_view>
-
 namespace rules_testing {
 
 using rules::Cell;
 using rules::Grid;
-
-Grid parse(const Art& art)
-{
-    Grid grid;
-    for (int y = 1; y <= 8; ++y) {
-        const std::string_view row = art[static_cast<std::size_t>(y - 1)];
-        if (row.size() != 8)
-            throw std::invalid_argument("board art row is not 8 cells: " + std::string(row));
-        for (int x = 1; x <= 8; ++x) {
-            switch (row[static_cast<std::size_t>(x - 1)]) {
-            case '.':
-                break;
-            case 'B':
-            case 'X':
-                grid(x, y) = rules::Black;
-                break;
-            case 'W':
-            case 'O':
-                grid(x, y) = rules::White;
-                break;
-            default:
-                throw std::invalid_argument("bad cell in board art: " + std::string(row));
-            }
-        }
-    }
-    return grid;
-}
 
 std::string show(const Grid& grid)
 {

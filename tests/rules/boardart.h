@@ -4,6 +4,7 @@
 // the rules are checked against.
 
 #include "rules/game.h"
+#include "support/boards.h"
 
 #include <array>
 #include <ostream>
@@ -17,7 +18,7 @@ namespace rules_testing {
 // '.' empty, 'B' or 'X' black, 'W' or 'O' white.
 using Art = std::array<const char*, 8>;
 
-[[nodiscard]] rules::Grid parse(const Art& art);
+using testing_support::parse;
 // The grid as eight lines of art.
 [[nodiscard]] std::string show(const rules::Grid& grid);
 
