@@ -96,6 +96,11 @@ TEST_P(FullGame, PlaysToTheResult)
     ASSERT_TRUE(answer(result, "Return"));
     EXPECT_EQ(waitForBoard(expectedBoard(model.Board)), 0) << "the final position differs";
     EXPECT_TRUE(program->running());
+
+    // Closed after a whole game, the program ends cleanly; built for leak checks, it runs its
+    // whole shutdown first, and a leak would end it with a report and a failing status.
+    x.requestClose(window);
+    EXPECT_EQ(program->waitExit(10000), 0);
 }
 
 std::string setupName(const ::testing::TestParamInfo<Opening>& info)
