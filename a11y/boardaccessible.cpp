@@ -1,6 +1,7 @@
 #include "a11y/boardaccessible.h"
 
 #include "a11y/words.h"
+#include "platform/picturebox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -54,10 +55,45 @@ private:
     int m_y;
 };
 
+// One announcement: shown once with its text as its name. It belongs to the window, and is none
+// of the window's children, as it is never on the screen.
+class NotificationAccessible : public QAccessibleInterface {
+public:
+    explicit NotificationAccessible(QWidget& picture) : m_picture(picture) {}
+
+    void setAnnouncement(const QString& text) { m_text = text; }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picture.window()->windowHandle(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_picture.window());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_text : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QWidget& m_picture;
+    QString m_text;
+};
+
 // Row y − 1 and column x − 1 hold cell (x, y); children run row by row.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit BoardAccessible(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Table) {}
+    explicit BoardAccessible(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Grouping)
+    {
+    }
 
     ~BoardAccessible() override
     {
@@ -92,14 +128,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        switch (t) {
-        case QAccessible::Name:
-            return QStringLiteral("盤");
-        case QAccessible::Description:
-            return access() ? access()->announcement() : QString();
-        default:
-            return QAccessibleWidget::text(t);
-        }
+        return t == QAccessible::Name ? QStringLiteral("盤") : QAccessibleWidget::text(t);
     }
 
     int childCount() const override { return 64; }
@@ -204,11 +233,11 @@ QRect CellAccessible::rect() const
 QAccessible::State CellAccessible::state() const
 {
     const QWidget* picture = m_table.widget();
+    const BoardAccess* access = m_table.access();
     QAccessible::State s;
-    s.disabled = !picture->isEnabled();
+    s.disabled = !access || !access->takesInput();
     s.invisible = !picture->isVisible();
     s.focusable = picture->focusPolicy() != Qt::NoFocus;
-    const BoardAccess* access = m_table.access();
     s.focused = access && access->cursorFocused() && access->isCursor(m_x, m_y);
     return s;
 }
@@ -259,10 +288,28 @@ QAccessibleInterface* boardFactory(const QString& /*className*/, QObject* object
 
 } // namespace
 
-BoardAccess::BoardAccess(const rules::Grid& board, QWidget& picture)
+BoardAccess::BoardAccess(const rules::Grid& board, platform::PictureBox& picture)
     : QObject(&picture), m_board(board), m_picture(picture), m_named(board)
 {
     picture.installEventFilter(this);
+    // Every drawing ends by letting input in again: the board on the screen is final then, never
+    // one of the computer's trial positions.
+    connect(&picture, &platform::PictureBox::inputEnabledChanged, this, [this](bool enabled) {
+        if (enabled)
+            reportChangedNames();
+    });
+}
+
+BoardAccess::~BoardAccess()
+{
+    for (const QAccessible::Id id : m_notifications)
+        if (id != 0)
+            QAccessible::deleteAccessibleInterface(id);
+}
+
+bool BoardAccess::takesInput() const
+{
+    return m_picture.inputEnabled();
 }
 
 bool BoardAccess::cursorFocused() const
@@ -280,24 +327,23 @@ void BoardAccess::setCursor(int x, int y, bool shown)
 
 bool BoardAccess::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_picture) {
-        // Every drawing ends by enabling the picture: the board on the screen is final then,
-        // never one of the computer's trial positions.
-        if (event->type() == QEvent::EnabledChange && m_picture.isEnabled())
-            reportChangedNames();
-        else if (event->type() == QEvent::FocusIn)
-            focusCursorLater();
-    }
+    if (watched == &m_picture && event->type() == QEvent::FocusIn)
+        focusCursorLater();
     return false;
 }
 
 void BoardAccess::announce(const QString& text)
 {
     reportChangedNames();
-    m_announcement = text;
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent event(&m_picture, QAccessible::DescriptionChanged);
+    QAccessible::Id& id = m_notifications[m_nextNotification];
+    m_nextNotification = (m_nextNotification + 1) % m_notifications.size();
+    if (id == 0)
+        id = QAccessible::registerAccessibleInterface(new NotificationAccessible(m_picture));
+    auto* notification = static_cast<NotificationAccessible*>(QAccessible::accessibleInterface(id));
+    notification->setAnnouncement(text);
+    QAccessibleEvent event(notification, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -319,7 +365,7 @@ void BoardAccess::focusCursorLater()
     });
 }
 
-BoardAccess& installBoardAccessible(QWidget& picture, const rules::Grid& board)
+BoardAccess& installBoardAccessible(platform::PictureBox& picture, const rules::Grid& board)
 {
     QAccessible::installFactory(boardFactory);
     picture.setObjectName(QLatin1String(boardObjectName));

@@ -1,23 +1,33 @@
 #pragma once
 
 // The board as a screen reader sees it. Through Qt's accessibility (AT-SPI on Linux) the board
-// picture is a table of 8 rows (y) by 8 columns (x); each cell is named by its coordinates and
-// what it holds ("D3 黒", "E5 白", "A1 空き"), read live from the board, and the keyboard's
-// cursor cell is the focused one.
+// picture is a group "盤" of 64 cells, row by row; each cell is named by its coordinates and what
+// it holds ("D3 黒", "E5 白", "A1 空き"), read live from the board, and the keyboard's cursor cell
+// is the focused one. The group also offers the table interface, 8 rows (y) by 8 columns (x) with
+// the column letters and row numbers, for clients that walk it as a grid.
 //
-// Qt 6.4 has no announcement event, and its AT-SPI bridge drops alerts. What it does forward is a
-// change of an object's description, which AT-SPI clients then read afresh: so each move or pass
-// becomes the board's description, followed by a description change event. Each cell whose
-// stone changed reports a name change once a drawing has put it on the screen, so that clients
-// that cache names read the new ones.
+// The group's role is not a table's on purpose: a screen reader reads a whole row of a table
+// whenever the focus enters a new row (Orca's default), while a player moving the cursor wants to
+// hear the one cell it lands on, in every direction.
+//
+// Qt 6.4 has no announcement event, its AT-SPI bridge drops alerts, and screen readers speak a
+// description change only for the focused object. What they do speak at once, without moving the
+// focus, is an object of the notification role that is shown: each move or pass becomes the name
+// of such an object and its show event. The objects are used in turn, so that a screen reader that
+// reads a name a little late still reads its own text, not the next announcement's. Each cell
+// whose stone changed reports a name change once a drawing has put it on the screen, so that
+// clients that cache names read the new ones.
 
 #include "rules/game.h"
 
+#include <QAccessible>
 #include <QObject>
 #include <QString>
+#include <array>
 
-class QAccessibleInterface;
-class QWidget;
+namespace platform {
+class PictureBox;
+}
 
 namespace a11y {
 
@@ -30,10 +40,12 @@ class BoardAccess : public QObject {
     Q_OBJECT
 
 public:
-    BoardAccess(const rules::Grid& board, QWidget& picture);
+    BoardAccess(const rules::Grid& board, platform::PictureBox& picture);
+    ~BoardAccess() override;
 
     const rules::Grid& board() const { return m_board; }
-    const QString& announcement() const { return m_announcement; }
+    // The board takes input: it is not being drawn, and a game has started.
+    bool takesInput() const;
 
     bool isCursor(int x, int y) const { return m_cursorShown && m_cursorX == x && m_cursorY == y; }
     QAccessibleInterface* cursorCell() const;
@@ -42,8 +54,13 @@ public:
 
     // The keyboard's cursor moved, appeared or went away.
     void setCursor(int x, int y, bool shown);
-    // A move or a pass was made: text says it in words.
+    // Something happened that the player should hear now, in words: a move, a pass, the state.
     void announce(const QString& text);
+
+    // How many announcement objects are used in turn. Three announcements at most come between
+    // two keys of the player (a pass, the computer's reply, and that the player cannot move), so
+    // a screen reader may be that far behind without losing one.
+    static constexpr std::size_t notificationCount = 8;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,8 +70,10 @@ private:
     void focusCursorLater();
 
     const rules::Grid& m_board;
-    QWidget& m_picture;
-    QString m_announcement;
+    platform::PictureBox& m_picture;
+    // The announcement objects, registered on first use, and the one to use next.
+    std::array<QAccessible::Id, notificationCount> m_notifications{};
+    std::size_t m_nextNotification = 0;
     // The board as its cell names last reported it.
     rules::Grid m_named;
     int m_cursorX = 0;
@@ -63,8 +82,8 @@ private:
     bool m_focusPending = false;
 };
 
-// Makes the board picture readable as the table above, showing board. Call once, before the
+// Makes the board picture readable as the group above, showing board. Call once, before the
 // picture is first shown; the picture takes the name boardObjectName.
-BoardAccess& installBoardAccessible(QWidget& picture, const rules::Grid& board);
+BoardAccess& installBoardAccessible(platform::PictureBox& picture, const rules::Grid& board);
 
 } // namespace a11y

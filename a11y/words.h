@@ -6,6 +6,7 @@
 #include "rules/game.h"
 
 #include <QString>
+#include <vector>
 
 namespace a11y {
 
@@ -19,5 +20,22 @@ QString cellName(int x, int y, rules::Cell value);
 QString moveAnnouncement(rules::Cell color, const rules::Move& move);
 // "黒 パス": color passed.
 QString passAnnouncement(rules::Cell color);
+
+// For a player who cannot see the board.
+// "黒 12個、白 9個": the stones of both colours on board, black first.
+QString countWords(const rules::Grid& board);
+// The computer's reply: its move or pass, then both counts. "黒 D3、1個返しました。黒 4個、白 1個"
+QString replyAnnouncement(rules::Cell color, const rules::Move& move, const rules::Grid& board);
+// At the human's turn with no legal cell: "白は置ける場所がありません。P でパスします"
+QString noMoveAnnouncement(rules::Cell color);
+// The state on request: both counts, then whose turn it is, or that the game is over.
+// "黒 4個、白 1個。あなた（白）の番です", "黒 40個、白 24個。ゲームは終わりました"
+QString statusAnnouncement(const rules::Grid& board, rules::Cell human, bool over);
+// The last move of each side, the earlier first; none yet: "まだ手はありません".
+struct PlayedMove {
+    rules::Cell color = rules::Empty;
+    rules::Move move;
+};
+QString lastMovesAnnouncement(const std::vector<PlayedMove>& moves);
 
 } // namespace a11y

@@ -38,7 +38,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     m_access = &a11y::installBoardAccessible(*picMain, m_game.Board);
     picMain->move(0, 0);
     picMain->setFocusPolicy(Qt::StrongFocus);
-    picMain->setEnabled(false);
+    picMain->setInputEnabled(false);
     picTip = new platform::PictureBox(view::makeTileSheet(), client);
     picTip->setObjectName(QStringLiteral("picTip"));
     picTip->move(312, 376);
@@ -56,7 +56,6 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
                 // A mouse player sees the board as it always was.
                 placeCursor(m_cursorX, m_cursorY, false);
                 picMainMouseDown(button, shift, x, y);
-                keepBoardFocus();
             });
     connect(picMain, &platform::PictureBox::keyDown, this, &FrmMain::picMainKeyDown);
     connect(this, &FrmMain::cursorChanged, m_access, &a11y::BoardAccess::setCursor);
@@ -121,6 +120,7 @@ void FrmMain::fileStartClick()
     }
 
     placeCursor(4, 4, m_cursorShown);
+    m_lastMoves.clear();
     {
         const QScopedValueRollback busy(Busy, true);
         m_game.NewGame();
@@ -129,8 +129,7 @@ void FrmMain::fileStartClick()
         if (m_frmOption->movesSecond())
             computerAnswers();
     }
-    picMain->setEnabled(true);
-    keepBoardFocus();
+    picMain->setInputEnabled(true);
 }
 
 void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
@@ -160,6 +159,7 @@ void FrmMain::humanMove(int x, int y)
         if (rules::onBoard(x, y) && m_game.CanPut(x, y, m_game.PlayerColor)) {
             const int turned = m_game.TurnTip(x, y, m_game.ComputerColor);
             m_view->DrawBoard();
+            played(m_game.PlayerColor, {x, y, turned});
             emit announced(a11y::moveAnnouncement(m_game.PlayerColor, {x, y, turned}));
             m_view->Wait(500);
             // The move that ends the game gets no answer.
@@ -181,6 +181,7 @@ void FrmMain::humanPass()
         m_view->DrawBoard();
         return;
     }
+    played(m_game.PlayerColor, {});
     emit announced(a11y::passAnnouncement(m_game.PlayerColor));
     computerAnswers();
 }
@@ -189,7 +190,34 @@ void FrmMain::computerAnswers()
 {
     const rules::Move move = m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
     m_view->DrawBoard();
-    emit announced(a11y::moveAnnouncement(m_game.ComputerColor, move));
+    played(m_game.ComputerColor, move);
+    emit announced(a11y::replyAnnouncement(m_game.ComputerColor, move, m_game.Board));
+    if (!m_game.isOver() && m_game.legalCellCount(m_game.PlayerColor) == 0)
+        emit announced(a11y::noMoveAnnouncement(m_game.PlayerColor));
+}
+
+void FrmMain::played(rules::Cell color, const rules::Move& move)
+{
+    std::erase_if(m_lastMoves, [color](const a11y::PlayedMove& p) { return p.color == color; });
+    m_lastMoves.push_back({color, move});
+}
+
+void FrmMain::tellStatus()
+{
+    if (Busy)
+        return;
+    bool over = false;
+    {
+        const QScopedValueRollback busy(Busy, true);
+        over = m_game.isOver();
+    }
+    emit announced(a11y::statusAnnouncement(m_game.Board, m_game.PlayerColor, over));
+}
+
+void FrmMain::tellLastMoves()
+{
+    if (!Busy)
+        emit announced(a11y::lastMovesAnnouncement(m_lastMoves));
 }
 
 void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
@@ -226,6 +254,14 @@ void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
     case Qt::Key_P:
         button = 2;
         break;
+    case Qt::Key_S:
+        if (!autoRepeat)
+            tellStatus();
+        return;
+    case Qt::Key_L:
+        if (!autoRepeat)
+            tellLastMoves();
+        return;
     default:
         return;
     }
@@ -236,7 +272,6 @@ void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
     if (button != 0) {
         picMainMouseDown(button, 0, static_cast<float>((x - 1) * 64 + 32),
                          static_cast<float>((y - 1) * 64 + 32));
-        keepBoardFocus();
     }
 }
 
@@ -252,14 +287,6 @@ void FrmMain::placeCursor(int x, int y, bool shown)
     else
         m_view->hideCursor();
     emit cursorChanged(x, y, shown);
-}
-
-void FrmMain::keepBoardFocus()
-{
-    // Every drawing disables the board, and Qt then moves the focus away from it for good: give it
-    // back, or a keyboard player would be put off the board by each move.
-    if (picMain->isEnabled())
-        picMain->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmMain::CheckGameEnd()

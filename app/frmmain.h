@@ -3,16 +3,19 @@
 // The main window and the flow of a game: a game start sets up the board, each click on the board
 // becomes the human's move or pass and the computer's answer, and a full board ends the game.
 // The rules and the drawing yield to the window system, so a click can arrive in the middle of a
-// move: Busy shuts such clicks out, the board picture is disabled while it is drawn, and the start
-// and options commands stay disabled from a game start until its result. Keys on the board move a
-// cursor cell and click on it through the very same handler, so they obey the same rules.
+// move: Busy shuts such clicks out, the board picture takes no input while it is drawn (and keeps
+// the keyboard focus all the same), and the start and options commands stay disabled from a game
+// start until its result. Keys on the board move a cursor cell and click on it through the very
+// same handler, so they obey the same rules.
 
+#include "a11y/words.h"
 #include "platform/runtime.h"
 #include "rules/game.h"
 
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 
@@ -55,17 +58,24 @@ private:
     void picMainMouseDown(int button, int shift, float x, float y);
     // The board's keys: the arrows move the cursor and stop at the edges, Home and End go to the
     // ends of its row; Space or Enter is a left click on the cursor's cell and P a right click,
-    // both through picMainMouseDown. Keys with Ctrl or Alt are left to the menus.
+    // both through picMainMouseDown. For a player who cannot see the board, S tells both counts
+    // and whose turn it is, and L repeats the last move of each side; they change nothing on the
+    // screen. Keys with Ctrl or Alt are left to the menus.
     void picMainKeyDown(int key, int shift, bool autoRepeat);
     void humanMove(int x, int y);
     void humanPass();
-    // The computer answers; its move, or its pass, is drawn and then told.
+    // The computer answers; its move, or its pass, is drawn and then told with both counts. When
+    // the human then has no legal cell, that is told too.
     void computerAnswers();
+    // color made move: remembered for L.
+    void played(rules::Cell color, const rules::Move& move);
+    // The S and L keys; nothing while a move is handled, when the board may hold a trial position.
+    void tellStatus();
+    void tellLastMoves();
     // True when the game is over, the board full or neither side able to move, and the result
     // has been shown.
     bool CheckGameEnd();
     void placeCursor(int x, int y, bool shown);
-    void keepBoardFocus();
 
     platform::Runtime& m_runtime;
     rules::Game& m_game;
@@ -87,6 +97,8 @@ private:
     int m_cursorX = 4;
     int m_cursorY = 4;
     bool m_cursorShown = false;
+    // The last move of each side in this game, the earlier first.
+    std::vector<a11y::PlayedMove> m_lastMoves;
 
     std::unique_ptr<view::BoardView> m_view;
     a11y::BoardAccess* m_access = nullptr;

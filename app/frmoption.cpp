@@ -195,6 +195,10 @@ FrmOption::Result FrmOption::showModal()
             platform::centreOnOwner(*this, *parentWidget());
     }
     exec();
+    // The keyboard goes back to the board, also where no window manager hands it over: the
+    // board keeps the focus, and a window that only gets keys under the pointer takes no menu key.
+    if (parentWidget())
+        parentWidget()->activateWindow();
     return OptionCancelled ? Result::Cancel : Result::Ok;
 }
 

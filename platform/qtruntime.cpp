@@ -1,5 +1,6 @@
 #include "platform/qtruntime.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -55,8 +57,18 @@ int QtRuntime::messageBox(const std::string& text, MsgButtons buttons)
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
+    // The game's own words on the buttons, whatever the locale and whether Qt's translations are
+    // installed or not.
+    for (const auto& [button, caption] :
+         {std::pair{QMessageBox::Yes, "はい"}, std::pair{QMessageBox::No, "いいえ"},
+          std::pair{QMessageBox::Ok, "OK"}})
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(caption));
     // Esc and the close box answer No on a Yes/No box.
     const int answer = box.exec();
+    // The keyboard goes back to the owner, also where no window manager hands it over.
+    if (owner)
+        owner->activateWindow();
     if (buttons != MsgButtons::YesNo)
         return vbOK;
     return answer == QMessageBox::Yes ? vbYes : vbNo;

@@ -38,7 +38,7 @@ void BoardView::hideCursor()
 void BoardView::DrawBoard()
 {
     const QImage& tiles = m_picTip.image();
-    m_picMain.setEnabled(false);
+    m_picMain.setInputEnabled(false);
     m_picMain.clear();
 
     // No yield before the first refresh, so the bare board never reaches the screen alone.
@@ -84,7 +84,7 @@ void BoardView::DrawBoard()
     }
 
     if (m_gameStarted)
-        m_picMain.setEnabled(true);
+        m_picMain.setInputEnabled(true);
 }
 
 void BoardView::Wait(std::int32_t ms)

@@ -18,11 +18,11 @@ public:
     BoardView(platform::Runtime& runtime, const rules::Grid& board, platform::PictureBox& picMain,
               const platform::PictureBox& picTip);
 
-    // The board picture is re-enabled after each drawing only once a game has been started.
+    // The board picture takes input again after each drawing only once a game has been started.
     void setGameStarted(bool started) { m_gameStarted = started; }
 
-    // Brings the screen up to date with the board. The board picture takes no mouse input while it
-    // runs. Not re-entrant.
+    // Brings the screen up to date with the board. The board picture takes no mouse or key input
+    // while it runs, and keeps the keyboard focus. Not re-entrant.
     void DrawBoard();
 
     // Returns after at least ms milliseconds by the clock, running window events all the while;

@@ -1,5 +1,6 @@
 // The board as a screen reader reads it, in the real main window on the offscreen platform: the
-// table of cells behind the board picture, and the words that announce every move and pass.
+// group of cells behind the board picture, and the words that announce every move and pass and
+// answer the keys of a player who cannot see the board.
 
 #include "a11y/boardaccessible.h"
 #include "a11y/words.h"
@@ -65,11 +66,12 @@ protected:
     }
 };
 
-TEST_F(Accessible, BoardIsATableOfSixtyFourCellsInRows)
+TEST_F(Accessible, BoardIsAGroupOfSixtyFourCellsInRowsWithTheTableInterface)
 {
     QAccessibleInterface* table = board();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->role(), QAccessible::Table);
+    // Not a table's role: a screen reader reads a whole row of a table at every move to a new row.
+    EXPECT_EQ(table->role(), QAccessible::Grouping);
     EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("盤"));
     ASSERT_EQ(table->childCount(), 64);
     ASSERT_NE(table->tableInterface(), nullptr);
@@ -155,11 +157,11 @@ TEST_F(Accessible, HumanMoveAndTheComputersAnswerAreAnnouncedAfterTheirDrawing)
     startGame();
     EXPECT_TRUE(heard->texts.empty()) << "setting up is no move";
     leftClick(5, 3);
-    EXPECT_EQ(heard->texts,
-              (std::vector<std::string>{"白 E3、1個返しました", "黒 D3、1個返しました"}));
+    EXPECT_EQ(heard->texts, (std::vector<std::string>{"白 E3、1個返しました",
+                                                      "黒 D3、1個返しました。黒 3個、白 3個"}));
     EXPECT_EQ(heard->drawn, (std::vector<bool>{true, true}));
-    EXPECT_EQ(board()->text(QAccessible::Description), QStringLiteral("黒 D3、1個返しました"))
-        << "the board's description holds the last announcement";
+    EXPECT_TRUE(board()->text(QAccessible::Description).isEmpty())
+        << "the board's description carries no move";
 
     // An illegal click, a pass answered No and a refused pass say nothing.
     leftClick(1, 1);
@@ -177,7 +179,7 @@ TEST_F(Accessible, ComputersOpeningMoveIsAnnounced)
     startGameSecond();
     // Black's first legal cell in column order is C4.
     EXPECT_EQ(game.Board(3, 4), Black);
-    EXPECT_EQ(heard->texts, std::vector<std::string>{"黒 C4、1個返しました"});
+    EXPECT_EQ(heard->texts, std::vector<std::string>{"黒 C4、1個返しました。黒 4個、白 1個"});
     EXPECT_EQ(heard->drawn, std::vector<bool>{true});
 }
 
@@ -224,13 +226,82 @@ INSTANTIATE_TEST_SUITE_P(Announcements, Passes,
                                       {".OOXXXXX", "O.......", "X.......", "X.......", "X.......",
                                        "X.......", "X.......", "X......."},
                                       {vbYes, vbOK},
-                                      {"白 パス", "黒 A1、3個返しました"}},
+                                      {"白 パス", "黒 A1、3個返しました。黒 15個、白 0個"}},
                              // Black has nothing to turn either: its pass message, then the result.
                              PassCase{"BothPass",
                                       {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
                                        "XXXXXXXX", "XXXXXXXX", "XXXXXXX."},
                                       {vbYes, vbOK, vbOK},
-                                      {"白 パス", "黒 パス"}}),
+                                      {"白 パス", "黒 パス。黒 63個、白 0個"}},
+                             // Black takes C1, the first of its two cells; white still cannot
+                             // move while black can: the human hears that P passes.
+                             PassCase{"HumanStillCannotMove",
+                                      {"XO......", "........", "........", "........", "........",
+                                       "........", "........", "......OX"},
+                                      {vbYes},
+                                      {"白 パス", "黒 C1、1個返しました。黒 4個、白 1個",
+                                       "白は置ける場所がありません。P でパスします"}}),
                          passName);
+
+// S and L speak and change nothing: not the board, not the cursor's frame, not the turn.
+TEST_F(Accessible, StatusAndLastMovesKeysTellWithoutChangingTheScreen)
+{
+    startGame();
+    const auto heard = listen();
+    key(Qt::Key_L);
+    leftClick(5, 3);
+    const QImage before = picMain->image();
+    key(Qt::Key_S);
+    key(Qt::Key_L);
+    EXPECT_EQ(heard->texts,
+              (std::vector<std::string>{"まだ手はありません", "白 E3、1個返しました",
+                                        "黒 D3、1個返しました。黒 3個、白 3個",
+                                        "黒 3個、白 3個。あなた（白）の番です",
+                                        "白 E3、1個返しました。黒 D3、1個返しました"}));
+    EXPECT_EQ(picMain->image(), before);
+    EXPECT_FALSE(cursor().has_value()) << "a mouse player's board shows no cursor";
+
+    // A pass of the human is the last move of that side; a new game forgets the old moves.
+    game.Board = parse({"XO......", "........", "........", "........", "........", "........",
+                        "........", "......OX"});
+    rt.answer(vbYes);
+    rightClick();
+    heard->texts.clear();
+    key(Qt::Key_L);
+    EXPECT_EQ(heard->texts, std::vector<std::string>{"白 パス。黒 C1、1個返しました"});
+
+    // Both pass, the game ends; the next one starts with no moves to repeat.
+    game.Board = parse({"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                        "XXXXXXXX", "XXXXXXX."});
+    rt.answer(vbYes);
+    rt.answer(vbOK);
+    rt.answer(vbOK);
+    rightClick();
+    startGame();
+    heard->texts.clear();
+    key(Qt::Key_L);
+    EXPECT_EQ(heard->texts, std::vector<std::string>{"まだ手はありません"});
+}
+
+// Keys that come while a move is handled find the board holding one of the computer's trial
+// positions: S and L then say nothing.
+TEST_F(Accessible, StatusKeysWaitForTheMoveToEnd)
+{
+    startGame();
+    const auto heard = listen();
+    bool sent = false;
+    rt.onYield = [&] {
+        // The first yield of the rules while the board takes input: the move is being handled.
+        if (sent || handling == 0 || !picMain->inputEnabled())
+            return;
+        sent = true;
+        key(Qt::Key_S);
+        key(Qt::Key_L);
+    };
+    leftClick(5, 3);
+    rt.onYield = nullptr;
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(heard->texts.size(), 2u) << "only the move and the reply";
+}
 
 } // namespace

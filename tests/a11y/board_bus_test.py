@@ -6,12 +6,13 @@ tools/with-xvfb). The program runs from a folder of its own with its accessibili
 client here listens on the bus with a main loop, so it caches what it reads as a screen reader
 does. It starts a game with the pointer on the places the bus gives for the menu and the dialog,
 plays white's move E3 on the cell's place, and then checks the events and names it got: each move
-is announced as the board's new description, and the names of the cells that changed are fresh;
-a key on the board then puts the focus on the cursor cell. Ends by the File menu's exit and fails on any report of the sanitizers.
+is announced as an object of the notification role that is shown with the announcement as its
+name, and the names of the cells that changed are fresh; a key on the board then puts the focus
+on the cursor cell. Ends by the File menu's exit and fails on any report of the sanitizers.
 
 The menus take the pointer, not keys: with listeners on the bus, Qt first hands every key to the
-registry and then posts it again, and keys posted into an open menu were lost on an X server
-without a window manager.
+registry and then posts it again, and a menu opened by Alt+F closes on the Alt key posted after
+it.
 """
 
 import os
@@ -45,12 +46,12 @@ class Client:
     """Steps through a script inside the AT-SPI main loop, so events arrive between steps."""
 
     def __init__(self, program):
-        self.descriptions = []  # (source's role, its description when the event came)
+        self.announced = []  # (role, name) of each object shown with the notification role
         self.renamed = []  # names of the cells whose name-change event came
         self.focused = []  # (role, name) of each object that took the focus
         self.program = program
-        for kind in ("object:property-change:accessible-description",
-                     "object:property-change:accessible-name", "focus:"):
+        for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
+                     "focus:"):
             pyatspi.Registry.registerEventListener(self.on_event, kind)
         self.x = display.Display()
 
@@ -58,8 +59,9 @@ class Client:
         source = event.source
         if event.type.startswith("focus"):
             self.focused.append((source.getRoleName(), source.name))
-        elif event.type.endswith("accessible-description"):
-            self.descriptions.append((source.getRoleName(), source.description))
+        elif event.type.startswith("object:state-changed:showing"):
+            if event.detail1 and source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                self.announced.append((source.getRoleName(), source.name))
         elif source.getRoleName() == "table cell":
             self.renamed.append(source.name)
 
@@ -144,7 +146,7 @@ def main():
 
     def script():
         app = yield from client.wait_for("the program on the bus", client.application, 30)
-        board = yield from client.wait_for("the board", lambda: named(app, "盤", "table"))
+        board = yield from client.wait_for("the board", lambda: named(app, "盤", "panel"))
         table = board.queryTable()
         check((table.nRows, table.nColumns, board.childCount) == (8, 8, 64),
               f"the board is {table.nRows}×{table.nColumns} with {board.childCount} children")
@@ -171,12 +173,12 @@ def main():
         # clicks, so give it time to end.
         yield from client.pause(0.6)
         client.click(table.getAccessibleAt(2, 4))
-        yield from client.wait_for("two announcements", lambda: len(client.descriptions) >= 2)
+        yield from client.wait_for("two announcements", lambda: len(client.announced) >= 2)
         yield from client.pause(0.5)
-        check(client.descriptions == [("table", "白 E3、1個返しました"),
-                                      ("table", "黒 D3、1個返しました")],
-              f"the announcements: {client.descriptions}")
-        check(board.description == "黒 D3、1個返しました", "the board's description")
+        check(client.announced == [("notification", "白 E3、1個返しました"),
+                                   ("notification", "黒 D3、1個返しました。黒 3個、白 3個")],
+              f"the announcements: {client.announced}")
+        check(board.description == "", "the board's description carries no move")
         changed = ("E3 白", "E4 白", "D3 黒", "D4 黒")
         yield from client.wait_for(
             f"name-change events for {changed}", lambda: all(c in client.renamed for c in changed))

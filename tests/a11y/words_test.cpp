@@ -1,6 +1,7 @@
 // The words a screen reader speaks, without any bus.
 
 #include "a11y/words.h"
+#include "support/boards.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,34 @@ TEST(Words, MovesSayWhoPlayedWhereAndHowManyTurned)
     // A move that played nothing is a pass.
     EXPECT_EQ(a11y::moveAnnouncement(Black, {}), QStringLiteral("黒 パス"));
     EXPECT_EQ(a11y::passAnnouncement(White), QStringLiteral("白 パス"));
+}
+
+// For a player who cannot see the board: the counts close the computer's reply and answer S.
+TEST(Words, TheStateIsToldWithBothCounts)
+{
+    const rules::Grid board =
+        testing_support::parse({"XO......", "........", "........", "........", "........",
+                                "........", "........", "......OX"});
+    EXPECT_EQ(a11y::countWords(board), QStringLiteral("黒 2個、白 2個"));
+    EXPECT_EQ(a11y::countWords(rules::Grid{}), QStringLiteral("黒 0個、白 0個"));
+    EXPECT_EQ(a11y::replyAnnouncement(Black, {3, 1, 1}, board),
+              QStringLiteral("黒 C1、1個返しました。黒 2個、白 2個"));
+    EXPECT_EQ(a11y::replyAnnouncement(White, {}, board), QStringLiteral("白 パス。黒 2個、白 2個"));
+    EXPECT_EQ(a11y::statusAnnouncement(board, White, false),
+              QStringLiteral("黒 2個、白 2個。あなた（白）の番です"));
+    EXPECT_EQ(a11y::statusAnnouncement(board, Black, true),
+              QStringLiteral("黒 2個、白 2個。ゲームは終わりました"));
+    EXPECT_EQ(a11y::noMoveAnnouncement(White),
+              QStringLiteral("白は置ける場所がありません。P でパスします"));
+}
+
+TEST(Words, TheLastMovesComeInTheOrderTheyWerePlayed)
+{
+    EXPECT_EQ(a11y::lastMovesAnnouncement({}), QStringLiteral("まだ手はありません"));
+    EXPECT_EQ(a11y::lastMovesAnnouncement({{Black, {3, 4, 1}}}),
+              QStringLiteral("黒 C4、1個返しました"));
+    EXPECT_EQ(a11y::lastMovesAnnouncement({{White, {}}, {Black, {1, 1, 3}}}),
+              QStringLiteral("白 パス。黒 A1、3個返しました"));
 }
 
 } // namespace

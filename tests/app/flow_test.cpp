@@ -56,7 +56,7 @@ TEST_F(Flow, WindowHasTheBoardBelowTheMenusAndFixedSize)
 
 TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 {
-    EXPECT_FALSE(picMain->isEnabled());
+    EXPECT_FALSE(picMain->inputEnabled());
     QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(2 * 64 + 32, 4 * 64 + 32));
     rightClick();
     EXPECT_EQ(game.Board, Grid{});
@@ -66,7 +66,7 @@ TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 TEST_F(Flow, GameStartSetsUpAndEnablesTheBoard)
 {
     startGame();
-    EXPECT_TRUE(picMain->isEnabled());
+    EXPECT_TRUE(picMain->inputEnabled());
     EXPECT_FALSE(action("fileStart")->isEnabled());
     EXPECT_FALSE(action("setOption")->isEnabled());
     EXPECT_EQ(game.Board, parse({"........", "........", "........", "...OX...", "...XO...",
@@ -126,7 +126,7 @@ TEST_F(Flow, ClicksWhileBusyAreIgnored)
     // Click (3, 5) as well while the first move is being drawn and paused over.
     bool injected = false;
     rt.onYield = [&] {
-        if (!injected && handling > 0 && picMain->isEnabled()) {
+        if (!injected && handling > 0 && picMain->inputEnabled()) {
             injected = true;
             leftClick(3, 5);
         }
@@ -148,7 +148,7 @@ TEST_F(Flow, AClickDuringTheComputersSearchDoesNotJudgeItsTrialPosition)
     rt.onYield = [&] {
         const auto& cells = game.Board.cells();
         const bool full = std::find(cells.begin(), cells.end(), Empty) == cells.end();
-        if (!clicked && full && handling > 0 && picMain->isEnabled()) {
+        if (!clicked && full && handling > 0 && picMain->inputEnabled()) {
             clicked = true;
             QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(10, 10));
         }
@@ -245,7 +245,7 @@ TEST_P(Endings, FullBoardShowsTheCountAndVerdict)
     EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::OkInformation);
     EXPECT_TRUE(action("fileStart")->isEnabled());
     EXPECT_TRUE(action("setOption")->isEnabled());
-    EXPECT_TRUE(picMain->isEnabled());
+    EXPECT_TRUE(picMain->inputEnabled());
 
     // Every later click on the board shows the result again, with the counts of the board alone.
     rt.answer(vbOK);
@@ -279,7 +279,7 @@ TEST_F(Flow, ExitDuringTheAnimationEndsTheProgram)
     startGame();
     bool quit = false;
     rt.onYield = [&] {
-        if (!quit && !picMain->isEnabled()) { // inside DrawBoard
+        if (!quit && !picMain->inputEnabled()) { // inside DrawBoard
             quit = true;
             action("fileEnd")->trigger();
         }

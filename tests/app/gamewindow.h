@@ -48,7 +48,7 @@ protected:
     static QPointF centreOf(int x, int y) { return {(x - 1) * 64 + 32.0, (y - 1) * 64 + 32.0}; }
 
     // A press of the mouse button at pos on the board picture, through the window system's event,
-    // which a disabled picture does not take.
+    // which the picture drops while it takes no input.
     void press(Qt::MouseButton button, QPointF pos)
     {
         ++handling;
@@ -88,7 +88,7 @@ protected:
     void duringTheAnimation(std::function<void()> command)
     {
         rt.onYield = [this, command = std::move(command)] {
-            if (ranInAnimation || handling == 0 || picMain->isEnabled() || showsTheGame())
+            if (ranInAnimation || handling == 0 || picMain->inputEnabled() || showsTheGame())
                 return;
             ranInAnimation = true;
             command();
@@ -112,7 +112,7 @@ protected:
     void expectMoveFinished()
     {
         EXPECT_TRUE(showsTheGame()) << "the animation did not finish";
-        EXPECT_TRUE(picMain->isEnabled());
+        EXPECT_TRUE(picMain->inputEnabled());
         EXPECT_EQ(rt.ends, 0);
         expectBoardTakesClicks();
     }

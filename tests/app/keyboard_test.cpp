@@ -185,7 +185,7 @@ TEST_F(Keys, ClickKeysWhileAMoveIsHandledAreIgnored)
     // While white's move at (5, 3) pauses, (4, 6) is white's to play as well.
     bool injected = false;
     rt.onYield = [&] {
-        if (!injected && handling > 0 && picMain->isEnabled() && game.Board(5, 3) == White) {
+        if (!injected && handling > 0 && picMain->inputEnabled() && game.Board(5, 3) == White) {
             injected = true;
             for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
                                       Qt::Key_Return, Qt::Key_P})

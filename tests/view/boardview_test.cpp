@@ -110,7 +110,7 @@ protected:
     struct Observed {
         // After the first refresh, then after every frame.
         std::vector<QImage> screens;
-        bool disabledThroughout = true;
+        bool inputShutThroughout = true;
         bool screenWasImageAtEveryYield = true;
         int paints = 0;
     };
@@ -121,10 +121,10 @@ protected:
     {
         Observed seen;
         watch.paints = 0;
-        watch.onPaint = [&] { seen.disabledThroughout &= !picMain.isEnabled(); };
+        watch.onPaint = [&] { seen.inputShutThroughout &= !picMain.inputEnabled(); };
         runtime.onYield = [&] {
             QImage now = screen();
-            seen.disabledThroughout &= !picMain.isEnabled();
+            seen.inputShutThroughout &= !picMain.inputEnabled();
             seen.screenWasImageAtEveryYield &= now == picMain.image();
             seen.screens.push_back(std::move(now));
         };
@@ -224,7 +224,7 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
     drawAll(c.history);
     board = grid(c.board);
     view.setGameStarted(c.gameStarted);
-    picMain.setEnabled(true);
+    picMain.setInputEnabled(true);
     picMain.image().fill(red); // left over, never shown: the drawing starts from the bare board
     runtime.yields = 0;
     runtime.waits = 0;
@@ -239,9 +239,9 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
     EXPECT_EQ(seen.paints, 1 + frameCount) << "refreshes";
     EXPECT_EQ(runtime.yields, frameCount);
     EXPECT_EQ(runtime.waits, 0);
-    EXPECT_TRUE(seen.disabledThroughout);
+    EXPECT_TRUE(seen.inputShutThroughout);
     EXPECT_TRUE(seen.screenWasImageAtEveryYield);
-    EXPECT_EQ(picMain.isEnabled(), c.gameStarted);
+    EXPECT_EQ(picMain.inputEnabled(), c.gameStarted);
     EXPECT_EQ(view.ShownBoard(), grid(c.shownBoard));
 }
 
