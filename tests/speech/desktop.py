@@ -167,6 +167,14 @@ class Desktop:
             subprocess.run(["xdotool", action, name], env=self.env, check=True)
             time.sleep(0.05)
 
+    def key_with(self, modifier, name, hold=0.4):
+        """A key with a modifier held, the modifier first and the key a moment later."""
+        subprocess.run(["xdotool", "keydown", modifier], env=self.env, check=True)
+        time.sleep(hold)
+        self.key(name)
+        subprocess.run(["xdotool", "keyup", modifier], env=self.env, check=True)
+        time.sleep(0.05)
+
     def stop(self):
         # Each runs in a process group of its own, which ends with it.
         for process in reversed(self.processes):

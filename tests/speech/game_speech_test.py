@@ -1,0 +1,337 @@
+#!/usr/bin/python3
+"""A whole game by keys, followed by ear through a real screen reader.
+
+Usage: game_speech_test.py <mokusera>, on a private session bus and X server (dbus-run-session and
+tools/with-xvfb); MOKUSERA_ORCA_LOG=file keeps Orca's debug log there. Orca runs with its default settings on a desktop of its own (desktop.py); the
+test presses keys as a person does and checks what Orca asked to speak: the options dialog and a
+radio group, the cursor's cell alone at each arrow, the pass question and its refusal, every move
+of both sides as a notification in the order played, and the result with both counts. It keeps
+its own board to choose the human's moves (the first legal cell) and to check the computer's
+reply and the counts that end it. Ends by the File menu's exit and fails on any report of the
+sanitizers.
+"""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop  # noqa: E402
+
+WAIT = 30  # seconds for anything to be spoken; generous, as other tests run beside this one
+BLACK, WHITE = 1, 2
+COLOUR = {BLACK: "黒", WHITE: "白"}
+DIRECTIONS = [(dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (dx, dy) != (0, 0)]
+NOTIFICATION = re.compile(r"^notification (.*?)\.?$", re.S)
+REPLY = re.compile(r"^(黒|白) (?:([A-H][1-8])、(\d+)個返しました|パス)。黒 (\d+)個、白 (\d+)個$")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+def label(x, y):
+    return f"{chr(ord('A') + x - 1)}{y}"
+
+
+def cell_name(board, x, y):
+    return f"{label(x, y)} {COLOUR.get(board[x, y], '空き')}"
+
+
+class Board(dict):
+    """The game's board as the test keeps it: (x, y) to 0, BLACK or WHITE."""
+
+    def __init__(self):
+        super().__init__({(x, y): 0 for x in range(1, 9) for y in range(1, 9)})
+        self[4, 4] = self[5, 5] = WHITE
+        self[5, 4] = self[4, 5] = BLACK
+
+    def turned_by(self, x, y, colour):
+        if self[x, y]:
+            return []
+        turned = []
+        for dx, dy in DIRECTIONS:
+            ray = []
+            cx, cy = x + dx, y + dy
+            while (cx, cy) in self and self[cx, cy] == 3 - colour:
+                ray.append((cx, cy))
+                cx, cy = cx + dx, cy + dy
+            if ray and (cx, cy) in self and self[cx, cy] == colour:
+                turned += ray
+        return turned
+
+    def legal(self, colour):
+        return [(x, y) for x in range(1, 9) for y in range(1, 9) if self.turned_by(x, y, colour)]
+
+    def play(self, x, y, colour):
+        turned = self.turned_by(x, y, colour)
+        for cell in turned + [(x, y)]:
+            self[cell] = colour
+        return len(turned)
+
+    def count(self, colour):
+        return sum(1 for v in self.values() if v == colour)
+
+    def counts(self):
+        return f"黒 {self.count(BLACK)}個、白 {self.count(WHITE)}個"
+
+
+class Player:
+    def __init__(self, desktop):
+        self.d = desktop
+        self.board = Board()
+        self.cursor = (4, 4)
+        self.expected = []  # every announcement the game made, as the test worked them out
+        self.heard_up_to = 0  # the entry after the last announcement checked
+
+    def said_after(self, since, what, found, seconds=WAIT):
+        return self.d.wait_spoken(what, found, since, seconds)
+
+    def key_saying(self, key, what, found):
+        """Presses key and waits until Orca says what it should; returns the entry index."""
+        mark = self.d.mark()
+        self.d.key(key)
+        return self.said_after(mark, what, found)[0]
+
+    def announcement(self, text):
+        """Waits for the notification text, the next announcement after the last one heard."""
+        self.expected.append(text)
+        index, _ = self.said_after(self.heard_up_to, f"the announcement {text!r}",
+                                   lambda t: NOTIFICATION.match(t) is not None)
+        heard = NOTIFICATION.match(dict(self.d.spoken(index))[index]).group(1)
+        check(heard == text, f"announced {heard!r}, expected {text!r}")
+        self.heard_up_to = index + 1
+        return heard
+
+    def start_game(self):
+        # Alt first, then F a moment later, as a person types: Qt posts the Alt key again once
+        # the screen reader has seen it, and a menu already open would close on it.
+        for _ in range(3):
+            mark = self.d.mark()
+            self.d.key_with("alt", "f")
+            try:
+                self.said_after(mark, "the start command", lambda t: t == "ゲーム開始.", 5)
+                break
+            except TimeoutError:
+                self.d.key("Escape")
+        mark = self.d.mark()
+        self.d.key("Return")
+        self.said_after(mark, "the options dialog", lambda t: t == "オプション dialog.")
+        self.said_after(mark, "its OK button", lambda t: t == "OK push button.")
+        # A radio group: its name, the button, its state; Down and Up move within it.
+        for key in ("Tab", "Tab", "Tab"):
+            mark = self.d.mark()
+            self.d.key(key)
+        group = self.said_after(mark, "the level group", lambda t: t.startswith("コンピュータ（相手） panel"))[0]
+        self.said_after(group, "the level 1 button", lambda t: t == "レベル1.")
+        self.said_after(group, "its state", lambda t: t == "selected radio button")
+        self.key_saying("Down", "level 2", lambda t: t == "レベル2.")
+        self.key_saying("Up", "level 1 again", lambda t: t == "レベル1.")
+        for key in ("Tab", "Tab"):
+            self.d.key(key)
+        self.key_saying("Tab", "the OK button", lambda t: t == "OK push button.")
+        mark = self.d.mark()
+        self.d.key("Return")
+        self.said_after(mark, "the board", lambda t: t.startswith("盤 panel"))
+        self.heard_up_to = self.d.mark()
+
+    def arrow(self, key, x, y):
+        """An arrow that moves the cursor to (x, y): Orca says that cell and nothing else."""
+        mark = self.d.mark()
+        self.d.key(key)
+        name = cell_name(self.board, x, y) + "."
+        self.said_after(mark, f"the cell {name}", lambda t: t == name)
+        self.d.settle(0.8, WAIT)
+        heard = [t for _, t in self.d.spoken(mark)]
+        check(heard == [name], f"{key} to {label(x, y)} said {heard}")
+        self.cursor = (x, y)
+
+    def go_to(self, x, y):
+        keys = []
+        cx, cy = self.cursor
+        keys += ["Right"] * (x - cx) + ["Left"] * (cx - x)
+        keys += ["Down"] * (y - cy) + ["Up"] * (cy - y)
+        if not keys:
+            return
+        mark = self.d.mark()
+        for key in keys:
+            self.d.key(key)
+        name = cell_name(self.board, x, y) + "."
+        self.said_after(mark, f"the cursor on {name}", lambda t: t == name)
+        self.cursor = (x, y)
+
+    def refused_pass(self):
+        """P while a cell is free to play: the question, はい, and the refusal; both boxes heard."""
+        mark = self.d.mark()
+        self.d.key("p")
+        self.said_after(mark, "the pass question", lambda t: t == "パスしますか？")
+        self.said_after(mark, "its はい button", lambda t: t == "はい push button.")
+        mark = self.d.mark()
+        self.d.key("Return")
+        self.said_after(mark, "the refusal", lambda t: t == "置ける場所があります.")
+        self.said_after(mark, "its OK button", lambda t: t == "OK push button.")
+        mark = self.d.mark()
+        self.d.key("Return")
+        self.said_after(mark, "the board again", lambda t: t.startswith("盤 panel"))
+
+    def human_moves(self, cell=None):
+        x, y = cell or self.board.legal(WHITE)[0]
+        self.go_to(x, y)
+        turned = len(self.board.turned_by(x, y, WHITE))
+        text = f"白 {label(x, y)}、{turned}個返しました"
+        # A key that came while the last answer was still being judged is dropped: press again.
+        # A second press after a move that was taken only falls on a taken cell.
+        for attempt in range(3):
+            self.d.key("space")
+            try:
+                self.said_after(self.heard_up_to, text,
+                                lambda t: NOTIFICATION.match(t) is not None, 10)
+                break
+            except TimeoutError:
+                if attempt == 2:
+                    raise
+        self.announcement(text)
+        self.board.play(x, y, WHITE)
+
+    def human_passes(self):
+        self.announcement("白は置ける場所がありません。P でパスします")
+        mark = self.d.mark()
+        self.d.key("p")
+        self.said_after(mark, "the pass question", lambda t: t == "パスしますか？")
+        self.d.key("Return")
+        self.announcement("白 パス")
+
+    def computer_answers(self):
+        """The reply: its move and both counts, checked against the test's own board."""
+        if not self.board.legal(BLACK):
+            self.said_after(self.heard_up_to, "the computer's pass message",
+                            lambda t: t == "黒は置く場所がないのでパスします.")
+            self.d.key("Return")
+        index, _ = self.said_after(self.heard_up_to, "the computer's reply",
+                                   lambda t: NOTIFICATION.match(t) is not None)
+        text = NOTIFICATION.match(dict(self.d.spoken(index))[index]).group(1)
+        reply = REPLY.match(text)
+        check(reply is not None and reply.group(1) == "黒", f"the reply {text!r}")
+        if reply is None:
+            raise AssertionError(f"no reply in {text!r}")
+        if reply.group(2):
+            x, y = ord(reply.group(2)[0]) - ord("A") + 1, int(reply.group(2)[1])
+            check((x, y) in self.board.legal(BLACK), f"the reply {text!r} is not legal")
+            turned = self.board.play(x, y, BLACK)
+            check(int(reply.group(3)) == turned, f"the reply {text!r} turned {turned}")
+        else:
+            check(not self.board.legal(BLACK), f"black passed in {text!r} with a move")
+        check(text.endswith(self.board.counts()), f"the reply {text!r}, counts {self.board.counts()}")
+        self.announcement(text)
+
+    def over(self):
+        return not self.board.legal(WHITE) and not self.board.legal(BLACK)
+
+    def play(self):
+        while not self.over():
+            if self.board.legal(WHITE):
+                self.human_moves()
+                if self.over():
+                    break
+            else:
+                self.human_passes()
+            # With no cell for the human now, its announcement comes next (human_passes).
+            self.computer_answers()
+
+    def result(self):
+        mine, theirs = self.board.count(WHITE), self.board.count(BLACK)
+        index, text = self.said_after(self.heard_up_to, "the result",
+                                      lambda t: t.startswith("あなた : "), 60)
+        check(f"あなた : {mine}" in text and f"相手 : {theirs}" in text,
+              f"the result {text!r}, counts {mine} and {theirs}")
+        mark = self.d.mark()
+        self.d.key("Return")
+        self.said_after(mark, "the board after the result", lambda t: t.startswith("盤 panel"))
+
+
+def main():
+    desktop = Desktop()
+    folder = tempfile.mkdtemp(prefix="mokusera-speech-program-")
+    program_path = os.path.join(folder, "mokusera")
+    shutil.copy(sys.argv[1], program_path)
+    log = open(os.path.join(desktop.folder, "programs.txt"), "w+")
+    program_log = open(os.path.join(folder, "stderr.txt"), "w+")
+    try:
+        desktop.start(log)
+        program = desktop.run([program_path], program_log, folder)
+        desktop.wait_spoken("the window", lambda t: t == "モクセラ frame.", 0, 60)
+        player = Player(desktop)
+        player.start_game()
+
+        # The first arrow shows the cursor on D4 and moves it: one cell each, in every direction.
+        player.arrow("Right", 5, 4)
+        player.arrow("Up", 5, 3)
+        player.arrow("Down", 5, 4)
+        player.arrow("Up", 5, 3)
+        player.arrow("Left", 4, 3)
+        player.arrow("Right", 5, 3)
+        player.refused_pass()
+
+        # E3 turns E4; at level 1 black answers D3. No table, no row: only the two moves.
+        mark = desktop.mark()
+        player.human_moves((5, 3))
+        player.computer_answers()
+        desktop.settle(1.0, WAIT)
+        heard = [t for _, t in desktop.spoken(mark)]
+        check(heard == ["space ", "notification 白 E3、1個返しました.",
+                        "notification 黒 D3、1個返しました。黒 3個、白 3個."],
+              f"a move said {heard}")
+
+        player.play()
+        player.result()
+
+        every = [NOTIFICATION.match(t).group(1) for _, t in desktop.spoken()
+                 if NOTIFICATION.match(t)]
+        check(every == player.expected,
+              f"announcements heard {len(every)}, made {len(player.expected)}: "
+              f"{[t for t in every if t not in player.expected]}")
+        spoken = [t for _, t in desktop.spoken()]
+        check(not any("table with" in t for t in spoken), "Orca read the board as a table")
+
+        # Exit through the File menu.
+        desktop.key_with("alt", "f")
+        desktop.key("Up")
+        desktop.key("Return")
+        try:
+            status = program.wait(timeout=20)
+        except Exception:
+            program.kill()
+            status = program.wait()
+        check(status == 0, f"the program ended with status {status}")
+    except Exception as error:  # every failure ends the test
+        failures.append(f"{type(error).__name__}: {error}")
+        print("FAIL:", failures[-1], flush=True)
+    finally:
+        desktop.stop()
+        # Where a developer wants to read the whole of what Orca did.
+        if os.environ.get("MOKUSERA_ORCA_LOG"):
+            shutil.copy(desktop.log, os.environ["MOKUSERA_ORCA_LOG"])
+        program_log.seek(0)
+        errors = program_log.read()
+        for report in ("AddressSanitizer", "LeakSanitizer", "runtime error:"):
+            check(report not in errors, f"a sanitizer report:\n{errors}")
+        if failures:
+            print("What Orca said:", flush=True)
+            for _, text in desktop.spoken():
+                print("   ", repr(text))
+        desktop.remove()
+        shutil.rmtree(folder, ignore_errors=True)
+    if failures:
+        sys.exit(f"game_speech_test: {len(failures)} failure(s)")
+    print(f"game_speech_test: passed, {len(player.expected)} announcements heard")
+
+
+if __name__ == "__main__":
+    main()
