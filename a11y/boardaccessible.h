@@ -57,9 +57,9 @@ public:
     // Something happened that the player should hear now, in words: a move, a pass, the state.
     void announce(const QString& text);
 
-    // How many announcement objects are used in turn. Three announcements at most come between
-    // two keys of the player (a pass, the computer's reply, and that the player cannot move), so
-    // a screen reader may be that far behind without losing one.
+    // How many announcement objects are used in turn. A move brings three at most (a pass, the
+    // computer's reply, and that the player cannot move); eight let a screen reader fall that far
+    // behind and more, as when S and L are pressed on top.
     static constexpr std::size_t notificationCount = 8;
 
 protected:

@@ -195,8 +195,8 @@ FrmOption::Result FrmOption::showModal()
             platform::centreOnOwner(*this, *parentWidget());
     }
     exec();
-    // The keyboard goes back to the board, also where no window manager hands it over: the
-    // board keeps the focus, and a window that only gets keys under the pointer takes no menu key.
+    // Give the keyboard back to the main window, also where no window manager does: Qt does not
+    // make it the active window again by itself then, and its menus take no Alt key.
     if (parentWidget())
         parentWidget()->activateWindow();
     return OptionCancelled ? Result::Cancel : Result::Ok;
