@@ -117,3 +117,8 @@ set(CPACK_PROJECT_CONFIG_FILE ${staged}/cpack-components.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${packaging}/installed-size.cmake)
 
 include(CPack)
+
+set(MOKUSERA_DIST_DIR "" CACHE PATH "Where make package puts the packages; the tests check them")
+if(MOKUSERA_TESTS AND MOKUSERA_DIST_DIR)
+  add_subdirectory(tests/package)
+endif()
