@@ -2,8 +2,9 @@
 # make test  installs what is missing, builds and runs every test, also under ASan and UBSan
 # make bench builds optimised and runs the benchmarks
 # make fuzz  builds the settings-file fuzzer with clang and runs it for FUZZ_SECONDS
+# make test also fails on any warning and on any difference from clang-format
 # make package builds the hardened release and writes the Debian package and the portable
-#            archive into dist/
+#            archive into dist/; make test checks them
 
 JOBS ?= $(shell nproc)
 BUILD := build
@@ -15,28 +16,33 @@ DIST := dist
 FUZZ_SECONDS ?= 60
 CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-normal test-asan bench fuzz package screenshot format clean
+.PHONY: all deps build run test test-normal test-asan format-check bench fuzz package screenshot \
+        format clean
 
 all: build
 
 deps:
 	@tools/install-deps
 
-# Its tests include the checks of the packages that make package writes into dist/.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_DIST_DIR=$(CURDIR)/$(DIST)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/bin/mokusera
 
-test: test-normal test-asan fuzz
+test: format-check test-normal test-asan fuzz
 
-test-normal: build package
+# The tests build with every warning an error; among them are the checks of the packages that
+# make package wrote into dist/.
+test-normal: deps package
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_WERROR=ON \
+	  -DMOKUSERA_DIST_DIR=$(CURDIR)/$(DIST)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && $(CTEST)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMOKUSERA_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMOKUSERA_SANITIZE=ON -DMOKUSERA_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && \
 	  ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
@@ -51,10 +57,11 @@ bench: deps
 
 # New inputs go to the build folder; the committed seeds are only read.
 fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMOKUSERA_FUZZ=ON -DMOKUSERA_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target settings_fuzz
 	mkdir -p $(FUZZ_BUILD)/corpus
-	clang++ -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-	  tests/fuzz/settings_fuzz.cpp app/settings.cpp -o $(FUZZ_BUILD)/settings_fuzz
-	$(FUZZ_BUILD)/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	$(FUZZ_BUILD)/tests/fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
 # Debian's flags with every hardening feature. CMake reads CXXFLAGS and LDFLAGS but never
@@ -62,7 +69,7 @@ fuzz: deps
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMOKUSERA_TESTS=OFF \
-	  -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	  -DMOKUSERA_WERROR=ON -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
 	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
@@ -77,6 +84,9 @@ screenshot: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(DIST)

@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/version.h"
+
 #include <algorithm>
 #include <array>
 
@@ -76,7 +78,8 @@ std::string helpText()
 
 std::string versionText()
 {
-    return "mokusera " MOKUSERA_VERSION "\n"
+    return std::string("mokusera ") + programVersion +
+           "\n"
            "Copyright (c) 2026 the モクセラ developers\n"
            "This is free software under the MIT License: you may use, copy, change and\n"
            "share it. There is NO WARRANTY, to the extent permitted by law.\n";

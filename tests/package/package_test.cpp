@@ -3,6 +3,7 @@
 // Each runs in a private X server with a fresh home folder and is played by real input.
 
 #include "gamefixture.h"
+#include "support/settingsfiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// set.txt after OK on the options as they first stand.
-const std::string initialSetTxt =
-    "#TRUE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n0\r\n#TRUE#\r\n#FALSE#\r\n";
 
 // The whole file, or "<missing>".
 std::string readBytes(const fs::path& path)
@@ -144,7 +141,7 @@ protected:
     void playAGame()
     {
         startGame();
-        EXPECT_EQ(waitForBoard(e2e::expectedBoard(e2e::startPosition())), 0)
+        EXPECT_EQ(waitForBoard(e2e::expectedBoard(rules::startingPosition())), 0)
             << "the game did not start";
     }
 
@@ -201,7 +198,7 @@ protected:
         const std::string page = openHelp();
         quit();
 
-        EXPECT_EQ(readBytes(home / ".config/mokusera/set.txt"), initialSetTxt);
+        EXPECT_EQ(readBytes(home / ".config/mokusera/set.txt"), testing_support::initialFile);
         const fs::path helpPage = root / "usr/lib/games/mokusera/help/help.htm";
         ASSERT_FALSE(page.empty()) << "the help command handed no page to the browser";
         EXPECT_EQ(fs::path(page), fs::canonical(helpPage));
@@ -239,7 +236,7 @@ TEST_F(Packages, ThePortableFolderKeepsItsSettingsBesideTheProgram)
     const std::string page = openHelp();
     quit();
 
-    EXPECT_EQ(readBytes(game / "set.txt"), initialSetTxt);
+    EXPECT_EQ(readBytes(game / "set.txt"), testing_support::initialFile);
     EXPECT_FALSE(fs::exists(home / ".config/mokusera")) << "the portable copy used the home folder";
     EXPECT_EQ(fs::path(page), fs::canonical(game / "help/help.htm"));
 }
