@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 namespace platform {
@@ -34,6 +36,18 @@ std::string settingsFolderFor(const std::string& programFolder, bool installed,
     if (home.starts_with('/'))
         return joined(joined(withoutTrailingSlashes(home), ".config"), "mokusera");
     return {};
+}
+
+bool makeSettingsFolder(const std::string& folder)
+{
+    const QFileInfo info(QString::fromStdString(folder));
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !makeSettingsFolder(parent.toStdString()))
+        return false;
+    return QDir().mkdir(info.absoluteFilePath(),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 std::string settingsFolder(const std::string& programFolder)

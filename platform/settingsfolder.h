@@ -23,4 +23,8 @@ inline constexpr const char* installedMarker = "installed-copy";
 // programFolder.
 [[nodiscard]] std::string settingsFolder(const std::string& programFolder);
 
+// Makes folder and whichever of its parents are missing, each for its owner alone, as the XDG
+// rules ask of a configuration folder. True when the folder is there afterwards.
+bool makeSettingsFolder(const std::string& folder);
+
 } // namespace platform
