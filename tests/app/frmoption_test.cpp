@@ -4,6 +4,7 @@
 
 #include "gamewindow.h"
 #include "platform/files.h"
+#include "platform/settingsfolder.h"
 #include "settings/settings.h"
 #include "support/settingsfiles.h"
 #include "support/tempfolder.h"
@@ -469,7 +470,7 @@ TEST_F(Options, TheInstalledCopyKeepsItsFileInTheUsersConfigurationFolder)
     testing_support::TempFolder config;
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
-    writeBytes(platform::pathUnder(rt.folder, "installed-copy"), "");
+    writeBytes(platform::pathUnder(rt.folder, platform::installedMarker), "");
     const std::string userFile = config.file("mokusera/set.txt");
 
     fromOptions([&] { click(button("cmdOK")); });

@@ -1,6 +1,7 @@
 // The settings file on its own: the exact bytes written, what the reader makes of any bytes, how
 // file values land on the controls, and writes that fail without losing the old file.
 
+#include "platform/settingsfolder.h"
 #include "settings/settings.h"
 #include "support/settingsfiles.h"
 #include "support/tempfolder.h"
@@ -388,7 +389,7 @@ TEST(SettingsFile, PathIsBesideTheProgramUnlessTheCopyIsInstalled)
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/config");
     EXPECT_EQ(settings::settingsFilePath(program.path().string()), program.file("set.txt"));
-    writeBytes(program.file("installed-copy"), "");
+    writeBytes(program.file(platform::installedMarker), "");
     EXPECT_EQ(settings::settingsFilePath(program.path().string()), "/config/mokusera/set.txt");
     qputenv("XDG_CONFIG_HOME", xdg);
 }
