@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "platform/display.h"
 #include "platform/qtruntime.h"
 #include "rules/game.h"
 
@@ -6,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (!platform::checkDisplay(argc, argv))
+        return 1;
     QApplication application(argc, argv);
     platform::QtRuntime runtime;
     rules::Game game(runtime);
