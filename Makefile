@@ -2,6 +2,7 @@
 # make test  installs what is missing, builds and runs every test, also under ASan and UBSan
 # make bench builds optimised and runs the benchmarks
 # make fuzz  builds the settings-file fuzzer with clang and runs it for FUZZ_SECONDS
+# make test also fails on any warning and on any difference from clang-format
 
 JOBS ?= $(shell nproc)
 BUILD := build
@@ -11,7 +12,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-normal test-asan bench fuzz screenshot format clean
+.PHONY: all deps build run test test-normal test-asan format-check bench fuzz screenshot format clean
 
 all: build
 
@@ -25,13 +26,16 @@ build: deps
 run: build
 	$(BUILD)/bin/mokusera
 
-test: test-normal test-asan fuzz
+test: format-check test-normal test-asan fuzz
 
-test-normal: build
+# The tests build with every warning an error.
+test-normal: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && $(CTEST)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMOKUSERA_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMOKUSERA_SANITIZE=ON -DMOKUSERA_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && \
 	  ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
@@ -46,10 +50,11 @@ bench: deps
 
 # New inputs go to the build folder; the committed seeds are only read.
 fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMOKUSERA_FUZZ=ON -DMOKUSERA_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target settings_fuzz
 	mkdir -p $(FUZZ_BUILD)/corpus
-	clang++ -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-	  tests/fuzz/settings_fuzz.cpp app/settings.cpp -o $(FUZZ_BUILD)/settings_fuzz
-	$(FUZZ_BUILD)/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	$(FUZZ_BUILD)/tests/fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
 screenshot: build
@@ -57,6 +62,9 @@ screenshot: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

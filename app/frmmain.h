@@ -7,16 +7,24 @@
 // and options commands stay disabled from a game start until its result. Keys on the board move a
 // cursor cell and click on it through the very same handler, so they obey the same rules.
 
-#include "platform/picturebox.h"
 #include "platform/runtime.h"
 #include "rules/game.h"
-#include "view/boardview.h"
 
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
 
 class QAction;
+
+namespace a11y {
+class BoardAccess;
+}
+namespace platform {
+class PictureBox;
+}
+namespace view {
+class BoardView;
+}
 
 namespace app {
 
@@ -32,6 +40,36 @@ public:
     // Draws the empty board and shows the window centred on the screen.
     void Main();
 
+signals:
+    // The keyboard's cursor moved to cell (x, y), appeared there or went away.
+    void cursorChanged(int x, int y, bool shown);
+    // A move or a pass was made, in words for a screen reader.
+    void announced(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void fileStartClick();
+    void picMainMouseDown(int button, int shift, float x, float y);
+    // The board's keys: the arrows move the cursor and stop at the edges, Home and End go to the
+    // ends of its row; Space or Enter is a left click on the cursor's cell and P a right click,
+    // both through picMainMouseDown. Keys with Ctrl or Alt are left to the menus.
+    void picMainKeyDown(int key, int shift, bool autoRepeat);
+    void humanMove(int x, int y);
+    void humanPass();
+    // The computer answers; its move, or its pass, is drawn and then told.
+    void computerAnswers();
+    // True when the game is over, the board full or neither side able to move, and the result
+    // has been shown.
+    bool CheckGameEnd();
+    void placeCursor(int x, int y, bool shown);
+    void keepBoardFocus();
+
+    platform::Runtime& m_runtime;
+    rules::Game& m_game;
+
     bool GameStarted = false;
     bool Busy = false;
     std::int16_t PlayerCount = 0;
@@ -46,41 +84,12 @@ public:
     platform::PictureBox* picTip = nullptr;
 
     // The keyboard's cursor cell on the board, and whether it is shown.
-    int cursorX = 4;
-    int cursorY = 4;
-    bool cursorShown = false;
+    int m_cursorX = 4;
+    int m_cursorY = 4;
+    bool m_cursorShown = false;
 
-    view::BoardView& boardView() { return *m_view; }
-    FrmOption& frmOption() { return *m_frmOption; }
-
-    void fileStartClick();
-    void picMainMouseDown(int button, int shift, float x, float y);
-    // The board's keys: the arrows move the cursor and stop at the edges, Home and End go to the
-    // ends of its row; Space or Enter is a left click on the cursor's cell and P a right click,
-    // both through picMainMouseDown. Keys with Ctrl or Alt are left to the menus.
-    void picMainKeyDown(int key, int shift, bool autoRepeat);
-    // True when the game is over, the board full or neither side able to move, and the result
-    // has been shown.
-    bool CheckGameEnd();
-
-signals:
-    // The cursor moved, appeared or went away.
-    void cursorChanged();
-    // A move or a pass was made, in words for a screen reader.
-    void announced(const QString& text);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void buildMenus();
-    bool eitherSideCanMove();
-    void placeCursor(int x, int y, bool shown);
-    void keepBoardFocus();
-
-    platform::Runtime& m_runtime;
-    rules::Game& m_game;
     std::unique_ptr<view::BoardView> m_view;
+    a11y::BoardAccess* m_access = nullptr;
     // Created once and only ever hidden: its controls are the live settings.
     FrmOption* m_frmOption = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/frmoption.h"
 
 #include "platform/files.h"
+#include "platform/window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,8 +9,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <algorithm>
 
 namespace app {
 
@@ -55,17 +54,20 @@ FrmOption::FrmOption(platform::Runtime& runtime, rules::Game& game, QWidget* par
                           Qt::MSWindowsFixedSizeDialogHint),
       m_runtime(runtime), m_game(game)
 {
+    setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     setFixedSize(274, 282);
 
-    const auto frame = [this](const QString& title, QRect geometry) {
+    const auto frame = [this](const char* name, const QString& title, QRect geometry) {
         auto* box = new QGroupBox(title, this);
+        box->setObjectName(QLatin1String(name));
         box->setGeometry(geometry);
         box->setFocusPolicy(Qt::NoFocus);
         return box;
     };
-    const auto option = [](const QString& text, QGroupBox* box, QRect geometry) {
+    const auto option = [](const char* name, const QString& text, QGroupBox* box, QRect geometry) {
         auto* button = new OptionButton(text, box);
+        button->setObjectName(QLatin1String(name));
         button->setGeometry(geometry);
         return button;
     };
@@ -76,28 +78,30 @@ FrmOption::FrmOption(platform::Runtime& runtime, rules::Game& game, QWidget* par
             buttonGroup->addButton(button, id++);
         return buttonGroup;
     };
-    const auto command = [this](const QString& text, QRect geometry) {
+    const auto command = [this](const char* name, const QString& text, QRect geometry) {
         auto* button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
         button->setGeometry(geometry);
         // No default button: Enter works only on a focused button, and that by keyPressEvent.
         button->setAutoDefault(false);
         return button;
     };
 
-    Frame1 = frame(QStringLiteral("プレイヤー"), {16, 16, 97, 105});
-    optFirst = option(QStringLiteral("先手"), Frame1, {16, 24, 73, 17});
-    optSecond = option(QStringLiteral("後手"), Frame1, {16, 48, 73, 17});
-    Frame2 = frame(QStringLiteral("コンピュータ（相手）"), {128, 16, 129, 105});
-    optLv1 = option(QStringLiteral("レベル1"), Frame2, {24, 24, 81, 12});
-    optLv2 = option(QStringLiteral("レベル2"), Frame2, {24, 48, 81, 12});
-    optLv3 = option(QStringLiteral("レベル3"), Frame2, {24, 72, 81, 12});
+    Frame1 = frame("Frame1", QStringLiteral("プレイヤー"), {16, 16, 97, 105});
+    optFirst = option("optFirst", QStringLiteral("先手"), Frame1, {16, 24, 73, 17});
+    optSecond = option("optSecond", QStringLiteral("後手"), Frame1, {16, 48, 73, 17});
+    Frame2 = frame("Frame2", QStringLiteral("コンピュータ（相手）"), {128, 16, 129, 105});
+    optLv1 = option("optLv1", QStringLiteral("レベル1"), Frame2, {24, 24, 81, 12});
+    optLv2 = option("optLv2", QStringLiteral("レベル2"), Frame2, {24, 48, 81, 12});
+    optLv3 = option("optLv3", QStringLiteral("レベル3"), Frame2, {24, 72, 81, 12});
     chkLearn = new LearnBox(QStringLiteral("コンピュータはゲームのたびに学習する"), this);
+    chkLearn->setObjectName(QStringLiteral("chkLearn"));
     chkLearn->setGeometry(16, 128, 297, 17);
-    Frame3 = frame(QStringLiteral("プレイヤーの石の色"), {16, 160, 241, 73});
-    optWhite = option(QStringLiteral("白"), Frame3, {24, 24, 145, 12});
-    optBlack = option(QStringLiteral("黒"), Frame3, {24, 48, 145, 12});
-    cmdOK = command(QStringLiteral("OK"), {48, 240, 81, 25});
-    cmdCancel = command(QStringLiteral("キャンセル"), {136, 240, 81, 25});
+    Frame3 = frame("Frame3", QStringLiteral("プレイヤーの石の色"), {16, 160, 241, 73});
+    optWhite = option("optWhite", QStringLiteral("白"), Frame3, {24, 24, 145, 12});
+    optBlack = option("optBlack", QStringLiteral("黒"), Frame3, {24, 48, 145, 12});
+    cmdOK = command("cmdOK", QStringLiteral("OK"), {48, 240, 81, 25});
+    cmdCancel = command("cmdCancel", QStringLiteral("キャンセル"), {136, 240, 81, 25});
 
     m_players = group({optFirst, optSecond});
     m_levels = group({optLv1, optLv2, optLv3});
@@ -110,44 +114,36 @@ FrmOption::FrmOption(platform::Runtime& runtime, rules::Game& game, QWidget* par
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    setControlStates(initialSettings);
+    setControlStates(settings::initialSettings);
     cmdOK->setFocus();
 
     connect(cmdOK, &QPushButton::clicked, this, &FrmOption::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmOption::cmdCancelClick);
 }
 
-void FrmOption::showModal()
+FrmOption::Result FrmOption::showModal()
 {
     displayHandler();
     if (!m_shownBefore) {
         m_shownBefore = true;
-        centreOnOwner();
+        // Having moved, the dialog keeps its place at later displays.
+        if (parentWidget())
+            platform::centreOnOwner(*this, *parentWidget());
     }
     exec();
+    return OptionCancelled ? Result::Cancel : Result::Ok;
 }
 
-void FrmOption::centreOnOwner()
+bool FrmOption::movesSecond() const
 {
-    // Our own reckoning rather than Qt's, which guesses a window frame where none is known and
-    // misses the centre without a window manager. The dialog's frame is taken to be like the
-    // main window's. Having moved, the dialog keeps its place at later displays.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner)
-        return;
-    const QRect ownerFrame = owner->frameGeometry();
-    const QRect ownerClient = owner->geometry();
-    const QMargins frame(
-        ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
-        ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
-    QRect outer(QPoint(0, 0), size().grownBy(frame));
-    outer.moveCenter(ownerFrame.center());
-    if (const QScreen* screen = owner->screen()) {
-        const QRect area = screen->availableGeometry();
-        outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width())));
-        outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height())));
-    }
-    move(outer.topLeft());
+    return optSecond->isChecked();
+}
+
+rules::Level FrmOption::level() const
+{
+    return optLv1->isChecked()   ? rules::Level::One
+           : optLv2->isChecked() ? rules::Level::Two
+                                 : rules::Level::Three;
 }
 
 void FrmOption::displayHandler()
@@ -182,24 +178,24 @@ void FrmOption::cmdCancelClick()
 void FrmOption::LoadSettings()
 {
     // The file is read and closed before any control changes.
-    const SettingsValues values = readSettingsFile(settingsPath());
+    const settings::SettingsValues values = settings::readSettingsFile(settingsPath());
     ApplySettings(values);
 }
 
-void FrmOption::ApplySettings(const SettingsValues& values)
+void FrmOption::ApplySettings(const settings::SettingsValues& values)
 {
-    setControlStates(applyToControls(controlStates(), values));
+    setControlStates(settings::applyToControls(controlStates(), values));
 }
 
 void FrmOption::SaveSettings()
 {
-    // A failed write is not reported; the old file, if any, is left whole.
-    writeSettingsFile(settingsPath(), controlStates());
+    // A failed write is logged but never shown; the old file, if any, is left whole.
+    settings::writeSettingsFile(settingsPath(), controlStates());
 }
 
-SettingsValues FrmOption::controlStates() const
+settings::SettingsValues FrmOption::controlStates() const
 {
-    SettingsValues states;
+    settings::SettingsValues states;
     states.first = optFirst->isChecked();
     states.second = optSecond->isChecked();
     states.lv1 = optLv1->isChecked();
@@ -211,7 +207,7 @@ SettingsValues FrmOption::controlStates() const
     return states;
 }
 
-void FrmOption::setControlStates(const SettingsValues& states)
+void FrmOption::setControlStates(const settings::SettingsValues& states)
 {
     // An exclusive group never lets its checked button go, but a file can leave a frame with no
     // button on.
@@ -232,16 +228,6 @@ void FrmOption::setControlStates(const SettingsValues& states)
 std::string FrmOption::settingsPath() const
 {
     return platform::pathUnder(m_runtime.programFolder(), "set.txt");
-}
-
-bool FrmOption::lv1On() const
-{
-    return optLv1->isChecked();
-}
-
-bool FrmOption::lv2On() const
-{
-    return optLv2->isChecked();
 }
 
 void FrmOption::keyPressEvent(QKeyEvent* event)

@@ -1,14 +1,14 @@
 #pragma once
 
 // The options dialog. It is only ever hidden, never destroyed, so its controls are the program's
-// live settings: the game start reads optSecond and the computer reads the level buttons at any
-// time, also while the dialog is hidden. Each display reloads the controls from set.txt, OK saves
-// them and sets the colours, and Cancel (or closing the window some other way) tells the game
-// start to stop.
+// live settings: the game start asks whether the human moves second and the computer asks for its
+// level at any time, also while the dialog is hidden. Each display reloads the controls from
+// set.txt, OK saves them and sets the colours, and Cancel (or closing the window some other way)
+// tells the game start to stop.
 
-#include "app/settings.h"
 #include "platform/runtime.h"
 #include "rules/game.h"
+#include "settings/settings.h"
 
 #include <QDialog>
 
@@ -20,16 +20,29 @@ class QRadioButton;
 
 namespace app {
 
-class FrmOption : public QDialog, public rules::LevelButtons {
+class FrmOption : public QDialog {
     Q_OBJECT
 
 public:
     FrmOption(platform::Runtime& runtime, rules::Game& game, QWidget* parent);
 
-    // The modal display: runs the display handler, then takes input until OK or Cancel hides the
-    // dialog. Afterwards OptionCancelled tells which of them it was.
-    void showModal();
+    enum class Result { Ok, Cancel };
 
+    // The modal display: runs the display handler, then takes input until OK or Cancel hides the
+    // dialog, and tells which of them it was.
+    Result showModal();
+
+    // optSecond is on: the computer makes the first move.
+    [[nodiscard]] bool movesSecond() const;
+    // 1 while optLv1 is on, else 2 while optLv2 is on, else 3, also when no level button is on.
+    [[nodiscard]] rules::Level level() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Reached by the window system's close request: counts as Cancel.
+    void reject() override;
+
+private:
     // Runs at each display, before the dialog takes input: reloads the controls from set.txt when
     // the file exists, and clears OptionCancelled.
     void displayHandler();
@@ -39,18 +52,19 @@ public:
     // Reads set.txt and sets the controls from it.
     void LoadSettings();
     // Sets the controls from the file's values, in file order; stops at a refused check-box value.
-    void ApplySettings(const SettingsValues& values);
+    void ApplySettings(const settings::SettingsValues& values);
     // Writes set.txt from the controls as they are.
     void SaveSettings();
 
     // What the controls hold now.
-    SettingsValues controlStates() const;
+    settings::SettingsValues controlStates() const;
+    void setControlStates(const settings::SettingsValues& states);
     std::string settingsPath() const;
 
-    bool lv1On() const override;
-    bool lv2On() const override;
-
+    platform::Runtime& m_runtime;
+    rules::Game& m_game;
     bool OptionCancelled = false;
+    bool m_shownBefore = false;
 
     QGroupBox* Frame1 = nullptr;
     QRadioButton* optFirst = nullptr;
@@ -67,22 +81,9 @@ public:
     QRadioButton* optBlack = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    // Reached by the window system's close request: counts as Cancel.
-    void reject() override;
-
-private:
-    void setControlStates(const SettingsValues& states);
-    void centreOnOwner();
-
-    platform::Runtime& m_runtime;
-    rules::Game& m_game;
     QButtonGroup* m_players = nullptr;
     QButtonGroup* m_levels = nullptr;
     QButtonGroup* m_colours = nullptr;
-    bool m_shownBefore = false;
 };
 
 } // namespace app

@@ -1,10 +1,11 @@
 #include "app/frmver.h"
 
+#include "app/version.h"
+#include "platform/window.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 namespace app {
 
@@ -16,9 +17,10 @@ constexpr int px(int twips)
     return (twips + 7) / 15;
 }
 
-QLabel* labelAt(const QString& text, int xTwips, int yTwips, QWidget* parent)
+QLabel* labelAt(const char* name, const QString& text, int xTwips, int yTwips, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->move(px(xTwips), px(yTwips));
     label->adjustSize();
@@ -31,18 +33,22 @@ FrmVer::FrmVer(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint)
 {
+    setObjectName(QStringLiteral("frmVer"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(px(3180), px(2175));
 
     Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(px(465), px(360), px(480), px(480));
     Image1->setPixmap(QPixmap(QStringLiteral(":/assets/mokusera.png")));
 
-    Label1 = labelAt(QStringLiteral("モクセラ ver 1.0"), 1305, 480, this);
-    Label2 = labelAt(QStringLiteral("ひとり用リバーシ"), 1305, 840, this);
+    Label1 = labelAt("Label1", QStringLiteral("モクセラ ver ") + QLatin1String(programVersion),
+                     1305, 480, this);
+    Label2 = labelAt("Label2", QStringLiteral("ひとり用リバーシ"), 1305, 840, this);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(px(983), px(1320), px(1215), px(375));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -50,12 +56,9 @@ FrmVer::FrmVer(QWidget* parent)
 
 void FrmVer::showEvent(QShowEvent* event)
 {
-    // Centred by our own reckoning rather than over the parent, so that it holds with no window
-    // manager as well; only now that the window exists is its frame known.
-    if (const QScreen* where = screen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                 where->availableGeometry())
-                 .topLeft());
+    // Centred on the screen rather than over the parent; only now that the window exists may its
+    // frame be known.
+    platform::centreOnScreen(*this);
     QDialog::showEvent(event);
 }
 

@@ -18,13 +18,14 @@ public:
     // one).
     explicit FrmVer(QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QPushButton* cmdOK = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // The version command: shows a newly loaded FrmVer modally over parent and returns once OK has

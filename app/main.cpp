@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     platform::QtRuntime runtime;
     rules::Game game(runtime);
     app::FrmMain frmMain(runtime, game);
+    runtime.setMainWindow(&frmMain);
     frmMain.Main();
     return QApplication::exec();
 }

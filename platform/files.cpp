@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
 
 namespace platform {
 
@@ -16,6 +18,45 @@ std::string pathUnder(const std::string& folder, const std::string& relative)
     return QDir::toNativeSeparators(QString::fromStdString(folder) + QLatin1Char('/') +
                                     QString::fromStdString(relative))
         .toStdString();
+}
+
+std::string readFileStart(const std::string& path, std::size_t maxBytes)
+{
+    std::string bytes(maxBytes, '\0');
+    std::size_t size = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        // Unbuffered, so the system is asked for these bytes and no more.
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        size = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes)
+{
+    const QString name = QString::fromStdString(path);
+    // Renaming over a read-only file succeeds on some systems, and for an administrator so does
+    // writing into it, so its write marks decide, not whether the system would let us.
+    const QFileInfo existing(name);
+    constexpr auto writeMarks = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & writeMarks)))
+        return false;
+
+    QSaveFile file(name);
+    // Unbuffered, so a write that stops part way shows in write()'s count: flushing a buffer
+    // can drop the rest of a short write without any error, and commit() would then put the
+    // truncated file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    // The new file takes the old one's place only when every byte reached the disk.
+    return file.commit();
 }
 
 } // namespace platform

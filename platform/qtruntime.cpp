@@ -13,11 +13,14 @@ namespace platform {
 
 void QtRuntime::yield()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!m_ending)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void QtRuntime::waitForEvents(std::uint32_t timeoutMs)
 {
+    if (m_ending)
+        return;
     // The timer only wakes the blocking call below; its own event needs no handler.
     QTimer wake;
     wake.setSingleShot(true);
@@ -28,7 +31,14 @@ void QtRuntime::waitForEvents(std::uint32_t timeoutMs)
 
 int QtRuntime::messageBox(const std::string& text, MsgButtons buttons)
 {
-    QMessageBox box(QApplication::activeWindow());
+    if (m_ending)
+        return buttons == MsgButtons::YesNo ? vbNo : vbOK;
+    // The dialog that asks, or else the main window: never a box without a parent, which may
+    // open anywhere and fall behind the game.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = m_mainWindow;
+    QMessageBox box(owner);
     box.setWindowTitle(QString::fromUtf8(programTitle));
     box.setText(QString::fromStdString(text));
     box.setTextFormat(Qt::PlainText);
@@ -71,10 +81,17 @@ void QtRuntime::setCurrentDirectory(const std::string& path)
 
 void QtRuntime::end()
 {
+#ifdef MOKUSERA_CLEAN_EXIT
+    // Built to be checked for leaks: the handler that asked runs to its end at once, with no
+    // pause, event or box, and the event loop then ends and everything is destroyed in order.
+    m_ending = true;
+    QCoreApplication::exit(0);
+#else
     // End may come from deep inside a yield of an animation or a pause: leave from right here,
     // without unwinding into loops that would go on drawing. Nothing is left to save.
     std::fflush(nullptr);
     std::_Exit(0);
+#endif
 }
 
 } // namespace platform

@@ -2,6 +2,9 @@
 
 #include "platform/runtime.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace platform {
 
 // The runtime of the running program, on Qt's event loop and the system's monotonic clock.
@@ -13,7 +16,14 @@ public:
     std::uint32_t timeGetTime() override;
     std::string programFolder() override;
     void setCurrentDirectory(const std::string& path) override;
-    [[noreturn]] void end() override;
+    void end() override;
+
+    // The window that owns the message boxes when no modal window is open.
+    void setMainWindow(QWidget* window) { m_mainWindow = window; }
+
+private:
+    QPointer<QWidget> m_mainWindow;
+    bool m_ending = false;
 };
 
 // The caption of every message box and of the main window.

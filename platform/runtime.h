@@ -42,7 +42,9 @@ public:
 
     virtual void setCurrentDirectory(const std::string& path) = 0;
 
-    // Ends the program at once, every window with it. The real runtime does not return.
+    // Ends the program at once, every window with it. The real runtime does not return, but where
+    // it is built to be checked for leaks: then the caller's handler runs on to its end with every
+    // pause, event and box skipped, and the program ends after it.
     virtual void end() = 0;
 };
 

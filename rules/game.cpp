@@ -13,6 +13,32 @@ constexpr int edgeOf(int step)
 
 } // namespace
 
+Grid startingPosition()
+{
+    Grid board;
+    board(4, 4) = White;
+    board(5, 5) = White;
+    board(5, 4) = Black;
+    board(4, 5) = Black;
+    return board;
+}
+
+bool isFull(const Grid& board)
+{
+    for (const Cell v : board.cells())
+        if (v == Empty)
+            return false;
+    return true;
+}
+
+int countOf(const Grid& board, Cell color)
+{
+    int count = 0;
+    for (const Cell v : board.cells())
+        count += v == color;
+    return count;
+}
+
 void Game::message(const char* text)
 {
     m_runtime.messageBox(text, platform::MsgButtons::Ok);
@@ -21,11 +47,7 @@ void Game::message(const char* text)
 void Game::NewGame()
 {
     m_runtime.setCurrentDirectory(m_runtime.programFolder());
-    Board = Grid{};
-    Board(4, 4) = White;
-    Board(5, 5) = White;
-    Board(5, 4) = Black;
-    Board(4, 5) = Black;
+    Board = startingPosition();
     if (drawBoard)
         drawBoard();
 }
@@ -149,7 +171,30 @@ std::int16_t Game::TurnTip(int x, int y, Cell color)
     return count;
 }
 
-void Game::ComputerMove(Cell computerColor, Cell playerColor)
+bool Game::hasLegalCell(Cell color)
+{
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if (CanPut(x, y, color))
+                return true;
+    return false;
+}
+
+int Game::legalCellCount(Cell color)
+{
+    int count = 0;
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            count += CanPut(x, y, color);
+    return count;
+}
+
+bool Game::isOver()
+{
+    return isFull(Board) || (!hasLegalCell(PlayerColor) && !hasLegalCell(ComputerColor));
+}
+
+Move Game::ComputerMove(Cell computerColor, Cell playerColor)
 {
     struct Candidate {
         std::int16_t count;
@@ -200,30 +245,27 @@ void Game::ComputerMove(Cell computerColor, Cell playerColor)
     }
 
     if (largest == 0) {
-        bool anyEmpty = false;
-        for (int x = 1; x <= 8; ++x)
-            for (int y = 1; y <= 8; ++y)
-                anyEmpty = anyEmpty || Board(x, y) == Empty;
-        if (!anyEmpty)
-            return;
+        if (isFull(Board))
+            return {};
         if (computerColor == Black)
             message("黒は置く場所がないのでパスします");
         else if (computerColor == White)
             message("白は置く場所がないのでパスします");
-        return;
+        return {};
     }
 
     int chosenX = largestX;
     int chosenY = largestY;
-    if (levels && levels->lv1On()) {
+    const Level chosenLevel = level ? level() : Level::Three;
+    if (chosenLevel == Level::One) {
         chosenX = smallestX;
         chosenY = smallestY;
-    } else if (levels && levels->lv2On()) {
+    } else if (chosenLevel == Level::Two) {
         const auto& middle = list[static_cast<std::size_t>((listCount - 1) / 2)];
         chosenX = middle.x;
         chosenY = middle.y;
     }
-    TurnTip(chosenX, chosenY, playerColor);
+    return {chosenX, chosenY, TurnTip(chosenX, chosenY, playerColor)};
 }
 
 } // namespace rules

@@ -44,12 +44,42 @@ private:
     std::array<Cell, 64> m_cells{};
 };
 
-// The level buttons of the options dialog, read afresh at every computer move.
-class LevelButtons {
-public:
-    virtual ~LevelButtons() = default;
-    virtual bool lv1On() const = 0;
-    virtual bool lv2On() const = 0;
+// The other side's colour; Empty for anything that is not a stone.
+[[nodiscard]] constexpr Cell opponentOf(Cell color)
+{
+    return color == Black ? White : color == White ? Black : Empty;
+}
+
+// White on D4 and E5, black on E4 and D5, whoever plays which colour and moves first.
+[[nodiscard]] Grid startingPosition();
+
+[[nodiscard]] bool isFull(const Grid& board);
+
+// The cells that hold color.
+[[nodiscard]] int countOf(const Grid& board, Cell color);
+
+enum class Verdict { Win, Loss, Draw };
+
+// The human's result from the two counts.
+[[nodiscard]] constexpr Verdict verdictOf(int playerCount, int computerCount)
+{
+    return playerCount > computerCount   ? Verdict::Win
+           : playerCount < computerCount ? Verdict::Loss
+                                         : Verdict::Draw;
+}
+
+// How the computer plays: 1 turns the fewest stones, 2 the middle of its moves ordered by stones
+// turned, 3 the most.
+enum class Level { One = 1, Two = 2, Three = 3 };
+
+// A move as it was played: the cell and the stones it turned. A pass has no cell.
+struct Move {
+    int x = 0;
+    int y = 0;
+    int turned = 0;
+
+    [[nodiscard]] bool passed() const { return x == 0; }
+    bool operator==(const Move&) const = default;
 };
 
 class Game {
@@ -62,22 +92,31 @@ public:
 
     // Redraws the board; NewGame ends with it.
     std::function<void()> drawBoard;
-    // Where ComputerMove reads its level; none means level 3.
-    const LevelButtons* levels = nullptr;
+    // Asked for the level at every computer move, so a change shows at the next one; none means
+    // level 3.
+    std::function<Level()> level;
 
     // Sets up the starting position and redraws.
     void NewGame();
 
     // True when color may place a stone on (x, y). Off the board, false.
-    bool CanPut(int x, int y, Cell color);
+    [[nodiscard]] bool CanPut(int x, int y, Cell color);
     // True when the ray from (x, y) in (dx, dy) runs over opponent stones to a stone of color.
     bool CanPutSarch(int x, int y, Cell color, int dx, int dy);
     // color is the colour of the stones to turn: the opponent of the side that moves. Called only
     // where CanPut is true for the mover; returns the stones turned. Off the board, 0.
     std::int16_t TurnTip(int x, int y, Cell color);
 
-    // Plays the computer's move for its level, or announces its pass when it has no legal cell.
-    void ComputerMove(Cell computerColor, Cell playerColor);
+    // True when color has a legal cell. Stops at the first one found.
+    [[nodiscard]] bool hasLegalCell(Cell color);
+    // The legal cells of color, testing every one of the 64.
+    [[nodiscard]] int legalCellCount(Cell color);
+    // The board is full, or neither side has a legal cell.
+    [[nodiscard]] bool isOver();
+
+    // Plays the computer's move for its level, or announces its pass when it has no legal cell
+    // and the board is not full. Returns the move, or a pass when nothing was played.
+    Move ComputerMove(Cell computerColor, Cell playerColor);
 
 private:
     void message(const char* text);

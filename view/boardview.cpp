@@ -6,11 +6,33 @@ namespace view {
 
 using platform::Rop;
 
-BoardView::BoardView(platform::Runtime& runtime, const rules::Grid& board, const bool& gameStarted,
+namespace {
+
+// Orange: its brightness lies between the blue board's and the white stone's, far enough from
+// both, and its hue stands apart from the board; on a black stone it is brightest.
+constexpr QRgb cursorColour = qRgb(255, 140, 0);
+// Thin and clear of the grid lines: 3 pixels wide, 2 pixels inside the cell.
+constexpr int cursorInset = 2;
+constexpr int cursorWidth = 3;
+
+} // namespace
+
+BoardView::BoardView(platform::Runtime& runtime, const rules::Grid& board,
                      platform::PictureBox& picMain, const platform::PictureBox& picTip)
-    : m_runtime(runtime), m_board(board), m_gameStarted(gameStarted), m_picMain(picMain),
-      m_picTip(picTip)
+    : m_runtime(runtime), m_board(board), m_picMain(picMain), m_picTip(picTip)
 {
+}
+
+void BoardView::showCursor(int x, int y)
+{
+    m_picMain.setFrame(QRect((x - 1) * 64 + cursorInset, (y - 1) * 64 + cursorInset,
+                             64 - 2 * cursorInset, 64 - 2 * cursorInset),
+                       cursorWidth, QColor(cursorColour));
+}
+
+void BoardView::hideCursor()
+{
+    m_picMain.clearFrame();
 }
 
 void BoardView::DrawBoard()

@@ -14,10 +14,12 @@ namespace view {
 
 class BoardView {
 public:
-    // picMain shows the board; picTip holds the tile sheet. The board picture is re-enabled after
-    // each drawing only while gameStarted is true.
-    BoardView(platform::Runtime& runtime, const rules::Grid& board, const bool& gameStarted,
-              platform::PictureBox& picMain, const platform::PictureBox& picTip);
+    // picMain shows the board; picTip holds the tile sheet.
+    BoardView(platform::Runtime& runtime, const rules::Grid& board, platform::PictureBox& picMain,
+              const platform::PictureBox& picTip);
+
+    // The board picture is re-enabled after each drawing only once a game has been started.
+    void setGameStarted(bool started) { m_gameStarted = started; }
 
     // Brings the screen up to date with the board. The board picture takes no mouse input while it
     // runs. Not re-entrant.
@@ -30,10 +32,15 @@ public:
     // What each cell last showed through an animation, or 0.
     const rules::Grid& ShownBoard() const { return m_shownBoard; }
 
+    // The keyboard's cursor: a thin orange frame inside cell (x, y), on the screen only, never in
+    // the board's image. 1 <= x, y <= 8.
+    void showCursor(int x, int y);
+    void hideCursor();
+
 private:
     platform::Runtime& m_runtime;
     const rules::Grid& m_board;
-    const bool& m_gameStarted;
+    bool m_gameStarted = false;
     platform::PictureBox& m_picMain;
     const platform::PictureBox& m_picTip;
     rules::Grid m_shownBoard;

@@ -56,10 +56,10 @@ QImage makeTileSheet()
     for (int w = 0; w < 64; ++w) {
         for (int u = 0; u < 64; ++u) {
             if (inDisc(u, w)) {
-                sheet.setPixel(u, w, black);                           // black stone
-                sheet.setPixel(u, 64 + w, black);                      // its mask
+                sheet.setPixel(u, w, black);                              // black stone
+                sheet.setPixel(u, 64 + w, black);                         // its mask
                 sheet.setPixel(64 + u, w, outline(u, w) ? black : white); // white stone
-                sheet.setPixel(64 + u, 64 + w, black);                 // its mask
+                sheet.setPixel(64 + u, 64 + w, black);                    // its mask
             }
             if (u >= 8 && u <= 55 && w >= 8 && w <= 55) {
                 sheet.setPixel(128 + u, w, red);

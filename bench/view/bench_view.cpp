@@ -48,12 +48,12 @@ struct Stage {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             std::fprintf(stderr, "bench_view: the window was never exposed\n");
-        view = std::make_unique<view::BoardView>(runtime, board, gameStarted, *picMain, *picTip);
+        view = std::make_unique<view::BoardView>(runtime, board, *picMain, *picTip);
+        view->setGameStarted(true);
     }
 
     platform::QtRuntime runtime;
     rules::Grid board;
-    bool gameStarted = true;
     QWidget window;
     platform::PictureBox* picMain = nullptr;
     platform::PictureBox* picTip = nullptr;

@@ -31,13 +31,14 @@ TEST_F(Flow, WindowHasTheBoardBelowTheMenusAndFixedSize)
 {
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("モクセラ"));
     EXPECT_EQ(frm.centralWidget()->size(), QSize(512, 512));
-    EXPECT_EQ(frm.picMain->geometry(), QRect(0, 0, 512, 512));
+    EXPECT_EQ(picMain->geometry(), QRect(0, 0, 512, 512));
     EXPECT_EQ(frm.minimumSize(), frm.maximumSize());
     EXPECT_FALSE(frm.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(frm.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(frm.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(frm.picTip->isVisible());
-    EXPECT_EQ(frm.picTip->geometry(), QRect(312, 376, 192, 128));
+    const auto* picTip = testing_support::childNamed<platform::PictureBox>(frm, "picTip");
+    EXPECT_FALSE(picTip->isVisible());
+    EXPECT_EQ(picTip->geometry(), QRect(312, 376, 192, 128));
     EXPECT_FALSE(frm.windowIcon().isNull());
 
     QStringList menus;
@@ -55,8 +56,9 @@ TEST_F(Flow, WindowHasTheBoardBelowTheMenusAndFixedSize)
 
 TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 {
-    EXPECT_FALSE(frm.picMain->isEnabled());
-    QTest::mouseClick(frm.picMain, Qt::LeftButton, {}, QPoint(2 * 64 + 32, 4 * 64 + 32));
+    EXPECT_FALSE(picMain->isEnabled());
+    QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(2 * 64 + 32, 4 * 64 + 32));
+    rightClick();
     EXPECT_EQ(game.Board, Grid{});
     EXPECT_TRUE(rt.boxes.empty());
 }
@@ -64,19 +66,19 @@ TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 TEST_F(Flow, GameStartSetsUpAndEnablesTheBoard)
 {
     startGame();
-    EXPECT_TRUE(frm.GameStarted);
-    EXPECT_FALSE(frm.Busy);
-    EXPECT_TRUE(frm.picMain->isEnabled());
-    EXPECT_FALSE(frm.fileStart->isEnabled());
-    EXPECT_FALSE(frm.setOption->isEnabled());
+    EXPECT_TRUE(picMain->isEnabled());
+    EXPECT_FALSE(action("fileStart")->isEnabled());
+    EXPECT_FALSE(action("setOption")->isEnabled());
     EXPECT_EQ(game.Board, parse({"........", "........", "........", "...OX...", "...XO...",
                                  "........", "........", "........"}));
+    EXPECT_TRUE(showsTheGame());
+    expectBoardTakesClicks();
 }
 
 TEST_F(Flow, ALegalClickPlaysTheMoveAndTheComputerAnswers)
 {
     startGame();
-    QTest::mouseClick(frm.picMain, Qt::LeftButton, {}, QPoint(4 * 64 + 10, 2 * 64 + 60));
+    QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(4 * 64 + 10, 2 * 64 + 60));
     // White took (5, 3) and turned (5, 4); black then answered with one move of its own.
     EXPECT_EQ(game.Board(5, 3), White);
     int black = 0;
@@ -88,7 +90,7 @@ TEST_F(Flow, ALegalClickPlaysTheMoveAndTheComputerAnswers)
     EXPECT_EQ(black + white, 6);
     EXPECT_GE(black, 3);
     EXPECT_TRUE(rt.boxes.empty());
-    EXPECT_FALSE(frm.Busy);
+    expectMoveFinished();
 }
 
 TEST_F(Flow, IllegalClicksChangeNothing)
@@ -98,7 +100,7 @@ TEST_F(Flow, IllegalClicksChangeNothing)
     const long waitsBefore = rt.waits;
     for (const auto& [x, y] : {std::pair{4, 4}, std::pair{5, 4}, std::pair{1, 1}, std::pair{6, 6}})
         leftClick(x, y);
-    frm.picMainMouseDown(4, 0, 32.f, 32.f); // middle button
+    press(Qt::MiddleButton, centreOf(1, 1));
     EXPECT_EQ(game.Board, start);
     EXPECT_TRUE(rt.boxes.empty());
     EXPECT_EQ(rt.waits, waitsBefore) << "an illegal click draws nothing and does not pause";
@@ -111,10 +113,10 @@ TEST_F(Flow, PositionsOnTheLastHalfPixelLieOnNoCell)
     game.Board = parse({"........", "........", "....X.O.", "........", "X....OX.", "........",
                         "....O...", "...X...."});
     const Grid before = game.Board;
-    frm.picMainMouseDown(1, 0, 511.5f, 4 * 64 + 32.f); // rounds to 512: column 9
-    frm.picMainMouseDown(1, 0, 7 * 64 + 32.f, 511.7f); // row 9
+    press(Qt::LeftButton, {511.5, 4 * 64 + 32.0}); // rounds to 512: column 9
+    press(Qt::LeftButton, {7 * 64 + 32.0, 511.7}); // row 9
     EXPECT_EQ(game.Board, before);
-    frm.picMainMouseDown(1, 0, 511.4f, 4 * 64 + 32.f); // rounds to 511: column 8
+    press(Qt::LeftButton, {511.4, 4 * 64 + 32.0}); // rounds to 511: column 8
     EXPECT_EQ(game.Board(8, 5), White);
 }
 
@@ -124,7 +126,7 @@ TEST_F(Flow, ClicksWhileBusyAreIgnored)
     // Click (3, 5) as well while the first move is being drawn and paused over.
     bool injected = false;
     rt.onYield = [&] {
-        if (!injected && frm.Busy && frm.picMain->isEnabled()) {
+        if (!injected && handling > 0 && picMain->isEnabled()) {
             injected = true;
             leftClick(3, 5);
         }
@@ -146,9 +148,9 @@ TEST_F(Flow, AClickDuringTheComputersSearchDoesNotJudgeItsTrialPosition)
     rt.onYield = [&] {
         const auto& cells = game.Board.cells();
         const bool full = std::find(cells.begin(), cells.end(), Empty) == cells.end();
-        if (!clicked && full && frm.Busy && frm.picMain->isEnabled()) {
+        if (!clicked && full && handling > 0 && picMain->isEnabled()) {
             clicked = true;
-            QTest::mouseClick(frm.picMain, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(10, 10));
         }
     };
     rt.answer(vbOK);
@@ -165,10 +167,10 @@ TEST_F(Flow, PassIsRefusedWhileAMoveExistsAndNoChangesNothing)
     startGame();
     const Grid start = game.Board;
     rt.answer(vbNo);
-    frm.picMainMouseDown(2, 0, 100.f, 100.f);
+    rightClick(2, 2);
     rt.answer(vbYes);
     rt.answer(vbOK);
-    frm.picMainMouseDown(2, 0, 100.f, 100.f);
+    rightClick(2, 2);
     ASSERT_EQ(rt.boxes.size(), 3u);
     EXPECT_EQ(rt.boxes[0].text, "パスしますか？");
     EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::YesNo);
@@ -176,7 +178,7 @@ TEST_F(Flow, PassIsRefusedWhileAMoveExistsAndNoChangesNothing)
     EXPECT_EQ(rt.boxes[2].text, "置ける場所があります");
     EXPECT_EQ(rt.boxes[2].buttons, MsgButtons::Ok);
     EXPECT_EQ(game.Board, start);
-    EXPECT_FALSE(frm.Busy);
+    expectBoardTakesClicks();
 }
 
 TEST_F(Flow, AcceptedPassLetsTheComputerMove)
@@ -186,11 +188,12 @@ TEST_F(Flow, AcceptedPassLetsTheComputerMove)
     game.Board = parse({".......O", ".....X..", "........", "........", "........", "OXO.....",
                         "........", ".....X.X"});
     rt.answer(vbYes);
-    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    rightClick();
     EXPECT_EQ(rt.texts(), std::vector<std::string>{"パスしますか？"});
     EXPECT_EQ(game.Board(4, 6), Black);
     EXPECT_EQ(game.Board(3, 6), Black);
-    EXPECT_FALSE(frm.fileStart->isEnabled()) << "the game goes on";
+    EXPECT_FALSE(action("fileStart")->isEnabled()) << "the game goes on";
+    expectMoveFinished();
 }
 
 TEST_F(Flow, GameEndsWhenNeitherSideCanMove)
@@ -201,13 +204,12 @@ TEST_F(Flow, GameEndsWhenNeitherSideCanMove)
                         "XXXXXXXX", "XXXXXXX."});
     rt.answer(vbYes);
     rt.answer(vbOK);
-    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    rightClick();
     ASSERT_EQ(rt.boxes.size(), 2u);
     EXPECT_EQ(rt.boxes[1].text, "あなた : 0\r\n相手 : 63\r\n\r\nあなたの負けです");
     EXPECT_EQ(rt.boxes[1].buttons, MsgButtons::OkInformation);
-    EXPECT_TRUE(frm.fileStart->isEnabled());
-    EXPECT_TRUE(frm.setOption->isEnabled());
-    EXPECT_FALSE(frm.Busy);
+    EXPECT_TRUE(action("fileStart")->isEnabled());
+    EXPECT_TRUE(action("setOption")->isEnabled());
 }
 
 struct Ending {
@@ -234,20 +236,18 @@ TEST_P(Endings, FullBoardShowsTheCountAndVerdict)
     const Ending& e = GetParam();
     startGame();
     game.PlayerColor = e.player;
-    game.ComputerColor = e.player == White ? Black : White;
+    game.ComputerColor = rules::opponentOf(e.player);
     game.Board = parse(e.board);
     rt.answer(vbOK);
     leftClick(8, 8);
     ASSERT_EQ(rt.boxes.size(), 1u);
     EXPECT_EQ(rt.boxes[0].text, e.text);
     EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::OkInformation);
-    EXPECT_TRUE(frm.fileStart->isEnabled());
-    EXPECT_TRUE(frm.setOption->isEnabled());
-    EXPECT_EQ(frm.PlayerCount, 0);
-    EXPECT_EQ(frm.ComputerCount, 0);
-    EXPECT_TRUE(frm.picMain->isEnabled());
+    EXPECT_TRUE(action("fileStart")->isEnabled());
+    EXPECT_TRUE(action("setOption")->isEnabled());
+    EXPECT_TRUE(picMain->isEnabled());
 
-    // Every later click on the board shows the result again.
+    // Every later click on the board shows the result again, with the counts of the board alone.
     rt.answer(vbOK);
     leftClick(1, 1);
     ASSERT_EQ(rt.boxes.size(), 2u);
@@ -279,9 +279,9 @@ TEST_F(Flow, ExitDuringTheAnimationEndsTheProgram)
     startGame();
     bool quit = false;
     rt.onYield = [&] {
-        if (!quit && !frm.picMain->isEnabled()) { // inside DrawBoard
+        if (!quit && !picMain->isEnabled()) { // inside DrawBoard
             quit = true;
-            frm.fileEnd->trigger();
+            action("fileEnd")->trigger();
         }
     };
     leftClick(5, 3);

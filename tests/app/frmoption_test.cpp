@@ -2,109 +2,97 @@
 // display loads, what OK and Cancel leave behind, and the game start around it. The scripted
 // runtime gives every test a fresh program folder.
 
-#include "app/frmmain.h"
-#include "app/frmoption.h"
-#include "app/settings.h"
+#include "gamewindow.h"
 #include "platform/files.h"
-#include "rules/game.h"
-#include "support/scriptedruntime.h"
-#include "tempfolder.h"
+#include "settings/settings.h"
+#include "support/settingsfiles.h"
+#include "support/tempfolder.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
-#include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sys/stat.h>
 
-namespace app {
+namespace settings {
 void PrintTo(const SettingsValues& v, std::ostream* os)
 {
     *os << v.first << v.second << ' ' << v.lv1 << v.lv2 << v.lv3 << ' ' << v.learn << ' ' << v.white
         << v.black;
 }
-} // namespace app
+} // namespace settings
 
 namespace {
 
-using app::SettingsValues;
+using app::FrmOption;
+using rules::countOf;
+using settings::SettingsValues;
+using testing_support::childNamed;
+using testing_support::initialFile;
+using testing_support::lines;
+using testing_support::OnModal;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 
-const std::string initialFile = "#TRUE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n0\r\n"
-                                "#TRUE#\r\n#FALSE#\r\n";
-
-std::string lines(const std::vector<std::string>& texts)
-{
-    std::string s;
-    for (const auto& text : texts)
-        s += text + "\r\n";
-    return s;
-}
-
-int stones(const rules::Grid& board, rules::Cell colour)
-{
-    int n = 0;
-    for (const auto v : board.cells())
-        n += v == colour;
-    return n;
-}
-
-class Options : public ::testing::Test {
+class Options : public testing_support::GameWindow {
 protected:
-    Options()
+    QRadioButton* option(const char* name) { return childNamed<QRadioButton>(dlg, name); }
+    QCheckBox* learnBox() { return childNamed<QCheckBox>(dlg, "chkLearn"); }
+    QPushButton* button(const char* name) { return childNamed<QPushButton>(dlg, name); }
+
+    // What the dialog's controls show, in the order of the file's lines.
+    SettingsValues controls()
     {
-        rt.pumpQtEvents = true;
-        frm.Main();
+        const Qt::CheckState learn = learnBox()->checkState();
+        return {option("optFirst")->isChecked(),
+                option("optSecond")->isChecked(),
+                option("optLv1")->isChecked(),
+                option("optLv2")->isChecked(),
+                option("optLv3")->isChecked(),
+                static_cast<std::int16_t>(learn == Qt::Checked            ? 1
+                                          : learn == Qt::PartiallyChecked ? 2
+                                                                          : 0),
+                option("optWhite")->isChecked(),
+                option("optBlack")->isChecked()};
     }
 
-    // Opens the dialog through open(), as the program does, runs act() once it is the modal
-    // window taking input, and returns when open() does. act() must leave the dialog hidden.
-    void display(const std::function<void()>& open, const std::function<void()>& act)
+    // Runs command, which displays the dialog, and act once the dialog is the modal window
+    // taking input. act must close the dialog.
+    void display(const std::function<void()>& command, const std::function<void()>& act)
     {
-        bool acted = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (acted || QApplication::activeModalWidget() != &dlg)
-                return;
-            acted = true;
+        OnModal acting([&](QWidget& window) {
+            EXPECT_EQ(&window, &dlg);
             act();
-            if (dlg.isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dlg.hide();
-            }
         });
-        poll.start();
-        open();
-        EXPECT_TRUE(acted) << "the dialog was not displayed";
+        command();
+        EXPECT_EQ(acting.displays(), 1) << "the dialog was not displayed";
     }
     void fromOptions(const std::function<void()>& act)
     {
-        display([this] { frm.setOption->trigger(); }, act);
+        display([this] { action("setOption")->trigger(); }, act);
     }
     void fromGameStart(const std::function<void()>& act)
     {
-        display([this] { frm.fileStartClick(); }, act);
+        display([this] { action("fileStart")->trigger(); }, act);
+    }
+    // The modal display as the program calls it, and its result.
+    FrmOption::Result shown(const std::function<void()>& act)
+    {
+        FrmOption::Result result{};
+        display([&] { result = dlg.showModal(); }, act);
+        return result;
     }
 
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     // A key as a person presses it: to the focused control first.
-    void press(Qt::Key key) { QTest::keyClick(dlg.focusWidget(), key); }
+    void pressKey(Qt::Key key) { QTest::keyClick(dlg.focusWidget(), key); }
 
     std::string setTxt() const { return platform::pathUnder(rt.folder, "set.txt"); }
-
-    testing_support::ScriptedRuntime rt;
-    rules::Game game{rt};
-    app::FrmMain frm{rt, game};
-    app::FrmOption& dlg = frm.frmOption();
 };
 
 TEST_F(Options, IsLaidOutAsDesigned)
@@ -122,47 +110,64 @@ TEST_F(Options, IsLaidOutAsDesigned)
     EXPECT_FALSE(dlg.isVisible());
 
     struct Control {
-        QWidget* widget;
-        QWidget* inside;
+        const char* name;
+        const char* inside;
         QRect geometry;
         const char* caption;
     };
-    const Control controls[] = {
-        {dlg.Frame1, &dlg, {16, 16, 97, 105}, "プレイヤー"},
-        {dlg.optFirst, dlg.Frame1, {16, 24, 73, 17}, "先手"},
-        {dlg.optSecond, dlg.Frame1, {16, 48, 73, 17}, "後手"},
-        {dlg.Frame2, &dlg, {128, 16, 129, 105}, "コンピュータ（相手）"},
-        {dlg.optLv1, dlg.Frame2, {24, 24, 81, 12}, "レベル1"},
-        {dlg.optLv2, dlg.Frame2, {24, 48, 81, 12}, "レベル2"},
-        {dlg.optLv3, dlg.Frame2, {24, 72, 81, 12}, "レベル3"},
-        {dlg.chkLearn, &dlg, {16, 128, 297, 17}, "コンピュータはゲームのたびに学習する"},
-        {dlg.Frame3, &dlg, {16, 160, 241, 73}, "プレイヤーの石の色"},
-        {dlg.optWhite, dlg.Frame3, {24, 24, 145, 12}, "白"},
-        {dlg.optBlack, dlg.Frame3, {24, 48, 145, 12}, "黒"},
-        {dlg.cmdOK, &dlg, {48, 240, 81, 25}, "OK"},
-        {dlg.cmdCancel, &dlg, {136, 240, 81, 25}, "キャンセル"},
+    const Control layout[] = {
+        {.name = "Frame1",
+         .inside = "frmOption",
+         .geometry = {16, 16, 97, 105},
+         .caption = "プレイヤー"},
+        {.name = "optFirst", .inside = "Frame1", .geometry = {16, 24, 73, 17}, .caption = "先手"},
+        {.name = "optSecond", .inside = "Frame1", .geometry = {16, 48, 73, 17}, .caption = "後手"},
+        {.name = "Frame2",
+         .inside = "frmOption",
+         .geometry = {128, 16, 129, 105},
+         .caption = "コンピュータ（相手）"},
+        {.name = "optLv1", .inside = "Frame2", .geometry = {24, 24, 81, 12}, .caption = "レベル1"},
+        {.name = "optLv2", .inside = "Frame2", .geometry = {24, 48, 81, 12}, .caption = "レベル2"},
+        {.name = "optLv3", .inside = "Frame2", .geometry = {24, 72, 81, 12}, .caption = "レベル3"},
+        {.name = "chkLearn",
+         .inside = "frmOption",
+         .geometry = {16, 128, 297, 17},
+         .caption = "コンピュータはゲームのたびに学習する"},
+        {.name = "Frame3",
+         .inside = "frmOption",
+         .geometry = {16, 160, 241, 73},
+         .caption = "プレイヤーの石の色"},
+        {.name = "optWhite", .inside = "Frame3", .geometry = {24, 24, 145, 12}, .caption = "白"},
+        {.name = "optBlack", .inside = "Frame3", .geometry = {24, 48, 145, 12}, .caption = "黒"},
+        {.name = "cmdOK", .inside = "frmOption", .geometry = {48, 240, 81, 25}, .caption = "OK"},
+        {.name = "cmdCancel",
+         .inside = "frmOption",
+         .geometry = {136, 240, 81, 25},
+         .caption = "キャンセル"},
     };
-    for (const Control& c : controls) {
-        const QString caption = QString::fromUtf8(c.caption);
-        EXPECT_EQ(c.widget->parentWidget(), c.inside) << caption.toStdString();
-        EXPECT_EQ(c.widget->geometry(), c.geometry) << caption.toStdString();
-        const auto* box = qobject_cast<QGroupBox*>(c.widget);
-        const auto* button = qobject_cast<QAbstractButton*>(c.widget);
-        EXPECT_EQ(box ? box->title() : button->text(), caption);
+    for (const Control& c : layout) {
+        SCOPED_TRACE(c.name);
+        const QWidget* widget = childNamed(dlg, c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(c.inside));
+        EXPECT_EQ(widget->geometry(), c.geometry);
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        const auto* abstractButton = qobject_cast<const QAbstractButton*>(widget);
+        EXPECT_EQ(box ? box->title() : abstractButton->text(), QString::fromUtf8(c.caption));
     }
-    EXPECT_EQ(dlg.controlStates(), app::initialSettings);
-    EXPECT_FALSE(dlg.cmdOK->isDefault() || dlg.cmdOK->autoDefault());
-    EXPECT_FALSE(dlg.cmdCancel->isDefault() || dlg.cmdCancel->autoDefault());
+    EXPECT_EQ(controls(), settings::initialSettings);
+    for (const char* name : {"cmdOK", "cmdCancel"})
+        EXPECT_FALSE(button(name)->isDefault() || button(name)->autoDefault()) << name;
 
     // The tab order: frames take no focus, then the tab indexes from cmdOK on.
     QStringList order;
-    QWidget* w = dlg.cmdOK;
+    QWidget* w = button("cmdOK");
     do {
         if (w->focusPolicy() & Qt::TabFocus)
             order << (qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
                                                         : w->objectName());
         w = w->nextInFocusChain();
-    } while (w != dlg.cmdOK);
+    } while (w != button("cmdOK"));
     EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
               "OK キャンセル 先手 後手 レベル1 レベル2 レベル3 白 黒 "
               "コンピュータはゲームのたびに学習する");
@@ -170,27 +175,27 @@ TEST_F(Options, IsLaidOutAsDesigned)
 
 TEST_F(Options, FirstDisplayWithNoFileShowsTheInitialStatesAndOkWritesThe63Bytes)
 {
-    fromOptions([&] {
-        EXPECT_EQ(dlg.controlStates(), app::initialSettings);
-        EXPECT_EQ(dlg.focusWidget(), dlg.cmdOK);
-        EXPECT_LE((dlg.frameGeometry().center() - frm.frameGeometry().center()).manhattanLength(),
-                  2)
-            << "not centred on the main window";
-        EXPECT_FALSE(std::filesystem::exists(setTxt()));
-        click(dlg.cmdCancel);
-    });
-    EXPECT_TRUE(dlg.OptionCancelled);
+    EXPECT_EQ(
+        shown([&] {
+            EXPECT_EQ(controls(), settings::initialSettings);
+            EXPECT_EQ(dlg.focusWidget(), button("cmdOK"));
+            EXPECT_LE(
+                (dlg.frameGeometry().center() - frm.frameGeometry().center()).manhattanLength(), 2)
+                << "not centred on the main window";
+            EXPECT_FALSE(std::filesystem::exists(setTxt()));
+            click(button("cmdCancel"));
+        }),
+        FrmOption::Result::Cancel);
     EXPECT_FALSE(std::filesystem::exists(setTxt())) << "Cancel wrote a file";
 
-    fromOptions([&] { click(dlg.cmdOK); });
-    EXPECT_FALSE(dlg.OptionCancelled);
+    EXPECT_EQ(shown([&] { click(button("cmdOK")); }), FrmOption::Result::Ok);
     EXPECT_EQ(readBytes(setTxt()), initialFile);
     EXPECT_TRUE(rt.boxes.empty());
     EXPECT_EQ(game.PlayerColor, rules::White);
     EXPECT_EQ(game.ComputerColor, rules::Black);
 }
 
-TEST_F(Options, EveryCombinationOfTheControlsSurvivesSaveThenLoad)
+TEST_F(Options, EveryCombinationOfTheControlsSurvivesLoadThenSave)
 {
     int combinations = 0;
     for (int player = 0; player < 3; ++player)
@@ -200,107 +205,120 @@ TEST_F(Options, EveryCombinationOfTheControlsSurvivesSaveThenLoad)
                     // 0 is a frame with no button on, as only a file can leave it.
                     const SettingsValues states{player == 1, player == 2, level == 1,  level == 2,
                                                 level == 3,  learn,       colour == 1, colour == 2};
-                    dlg.ApplySettings(states);
-                    ASSERT_EQ(dlg.controlStates(), states);
-                    dlg.SaveSettings();
-                    // Anything else in between, then back from the file.
-                    dlg.ApplySettings({!states.first, false, !states.lv1, false, false,
-                                       static_cast<std::int16_t>((learn + 1) % 3), !states.white,
-                                       false});
-                    ASSERT_NE(dlg.controlStates(), states);
-                    dlg.LoadSettings();
-                    EXPECT_EQ(dlg.controlStates(), states) << readBytes(setTxt());
+                    writeBytes(setTxt(), settings::formatSettings(states));
+                    if (colour == 0)
+                        rt.answer(platform::vbOK); // "What color do you like ?"
+                    fromOptions([&] {
+                        EXPECT_EQ(controls(), states);
+                        click(button("cmdOK"));
+                    });
+                    EXPECT_EQ(readBytes(setTxt()), settings::formatSettings(states));
                     ++combinations;
                 }
     EXPECT_EQ(combinations, 108);
+}
+
+TEST_F(Options, TheLevelIsTheFirstLevelButtonOnAndThreeWhenNoneIs)
+{
+    const struct {
+        std::vector<std::string> file;
+        rules::Level level;
+    } cases[] = {
+        {{"#TRUE#", "#FALSE#", "#TRUE#", "#FALSE#", "#FALSE#"}, rules::Level::One},
+        {{"#TRUE#", "#FALSE#", "#FALSE#", "#TRUE#", "#FALSE#"}, rules::Level::Two},
+        {{"#TRUE#", "#FALSE#", "#FALSE#", "#FALSE#", "#TRUE#"}, rules::Level::Three},
+        {{"#TRUE#", "#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#"}, rules::Level::Three},
+    };
+    for (const auto& c : cases) {
+        writeBytes(setTxt(), lines(c.file));
+        fromOptions([&] { click(button("cmdCancel")); });
+        EXPECT_EQ(dlg.level(), c.level) << lines(c.file);
+    }
 }
 
 TEST_F(Options, CancelKeepsChangesOnlyUntilAFileReloadsThem)
 {
     // No file: nothing reloads, so the next display shows what Cancel left.
     fromOptions([&] {
-        click(dlg.optSecond);
-        click(dlg.chkLearn);
-        click(dlg.cmdCancel);
+        click(option("optSecond"));
+        click(learnBox());
+        click(button("cmdCancel"));
     });
     fromOptions([&] {
-        EXPECT_TRUE(dlg.optSecond->isChecked());
-        EXPECT_EQ(dlg.chkLearn->checkState(), Qt::Checked);
-        EXPECT_FALSE(dlg.OptionCancelled) << "the display resets it";
-        click(dlg.optFirst);
-        click(dlg.chkLearn);
-        click(dlg.cmdOK);
+        EXPECT_TRUE(option("optSecond")->isChecked());
+        EXPECT_EQ(learnBox()->checkState(), Qt::Checked);
+        click(option("optFirst"));
+        click(learnBox());
+        click(button("cmdOK"));
     });
 
     // With a file, Cancel's changes last until the next display reads the file again.
     fromOptions([&] {
-        click(dlg.optLv3);
-        click(dlg.optBlack);
-        click(dlg.cmdCancel);
+        click(option("optLv3"));
+        click(option("optBlack"));
+        click(button("cmdCancel"));
     });
-    EXPECT_TRUE(dlg.optLv3->isChecked()) << "the hidden dialog keeps the user's states";
+    EXPECT_TRUE(option("optLv3")->isChecked()) << "the hidden dialog keeps the user's states";
+    EXPECT_EQ(dlg.level(), rules::Level::Three) << "the computer reads the hidden dialog";
     EXPECT_EQ(game.PlayerColor, rules::White) << "Cancel changed a colour";
     EXPECT_EQ(readBytes(setTxt()), initialFile);
     fromOptions([&] {
-        EXPECT_EQ(dlg.controlStates(), app::initialSettings);
-        click(dlg.cmdCancel);
+        EXPECT_EQ(controls(), settings::initialSettings);
+        click(button("cmdCancel"));
     });
 }
 
 TEST_F(Options, CancelAbandonsTheStartAndOkAtTheNextStartPlays)
 {
     fromGameStart([&] {
-        EXPECT_FALSE(frm.fileStart->isEnabled());
-        EXPECT_FALSE(frm.setOption->isEnabled());
-        click(dlg.cmdCancel);
+        EXPECT_FALSE(action("fileStart")->isEnabled());
+        EXPECT_FALSE(action("setOption")->isEnabled());
+        click(button("cmdCancel"));
     });
-    EXPECT_TRUE(frm.GameStarted);
     EXPECT_EQ(game.Board, rules::Grid{});
-    EXPECT_TRUE(frm.fileStart->isEnabled());
-    EXPECT_TRUE(frm.setOption->isEnabled());
-    EXPECT_FALSE(frm.picMain->isEnabled());
+    EXPECT_TRUE(action("fileStart")->isEnabled());
+    EXPECT_TRUE(action("setOption")->isEnabled());
+    EXPECT_FALSE(picMain->isEnabled());
 
-    fromGameStart([&] { click(dlg.cmdOK); });
-    EXPECT_EQ(stones(game.Board, rules::White), 2);
-    EXPECT_EQ(stones(game.Board, rules::Black), 2);
-    EXPECT_FALSE(frm.fileStart->isEnabled());
-    EXPECT_FALSE(frm.setOption->isEnabled());
-    EXPECT_TRUE(frm.picMain->isEnabled());
+    fromGameStart([&] { click(button("cmdOK")); });
+    EXPECT_EQ(countOf(game.Board, rules::White), 2);
+    EXPECT_EQ(countOf(game.Board, rules::Black), 2);
+    EXPECT_FALSE(action("fileStart")->isEnabled());
+    EXPECT_FALSE(action("setOption")->isEnabled());
+    EXPECT_TRUE(picMain->isEnabled());
 }
 
 TEST_F(Options, MovingSecondAsBlackLetsTheComputerOpenAsWhite)
 {
     fromGameStart([&] {
-        click(dlg.optSecond);
-        click(dlg.optBlack);
-        click(dlg.cmdOK);
+        click(option("optSecond"));
+        click(option("optBlack"));
+        click(button("cmdOK"));
     });
     EXPECT_EQ(game.PlayerColor, rules::Black);
     EXPECT_EQ(game.ComputerColor, rules::White);
     // White opened: its move turned one black stone.
-    EXPECT_EQ(stones(game.Board, rules::White), 4);
-    EXPECT_EQ(stones(game.Board, rules::Black), 1);
-    EXPECT_EQ(frm.boardView().ShownBoard(), game.Board) << "the opening move was not drawn";
-    EXPECT_FALSE(frm.Busy);
-    EXPECT_TRUE(frm.picMain->isEnabled());
+    EXPECT_EQ(countOf(game.Board, rules::White), 4);
+    EXPECT_EQ(countOf(game.Board, rules::Black), 1);
+    EXPECT_TRUE(showsTheGame()) << "the opening move was not drawn";
+    EXPECT_TRUE(picMain->isEnabled());
+    expectBoardTakesClicks();
 }
 
 TEST_F(Options, OptionsCommandShowsTheDialogAndNothingElse)
 {
     fromOptions([&] {
-        click(dlg.optSecond);
-        click(dlg.optLv2);
-        click(dlg.cmdOK);
+        click(option("optSecond"));
+        click(option("optLv2"));
+        click(button("cmdOK"));
     });
     EXPECT_EQ(game.Board, rules::Grid{});
-    EXPECT_FALSE(frm.GameStarted);
-    EXPECT_TRUE(frm.fileStart->isEnabled());
-    EXPECT_TRUE(frm.setOption->isEnabled());
-    EXPECT_FALSE(frm.picMain->isEnabled());
-    // The hidden dialog's level buttons are what the computer reads.
-    ASSERT_EQ(game.levels, &dlg);
-    EXPECT_FALSE(game.levels->lv1On());
-    EXPECT_TRUE(game.levels->lv2On());
+    EXPECT_TRUE(action("fileStart")->isEnabled());
+    EXPECT_TRUE(action("setOption")->isEnabled());
+    EXPECT_FALSE(picMain->isEnabled());
+    // The hidden dialog is what the game start and the computer ask.
+    EXPECT_TRUE(dlg.movesSecond());
+    EXPECT_EQ(dlg.level(), rules::Level::Two);
 }
 
 TEST_F(Options, EmptyFileLeavesNoButtonOnAndOkAsksForAColourButCloses)
@@ -310,16 +328,15 @@ TEST_F(Options, EmptyFileLeavesNoButtonOnAndOkAsksForAColourButCloses)
     writeBytes(setTxt(), "");
     rt.answer(platform::vbOK);
     fromGameStart([&] {
-        EXPECT_EQ(dlg.controlStates(), SettingsValues{});
-        click(dlg.cmdOK);
+        EXPECT_EQ(controls(), SettingsValues{});
+        click(button("cmdOK"));
     });
     ASSERT_EQ(rt.boxes.size(), 1u);
     EXPECT_EQ(rt.boxes[0].text, "What color do you like ?");
     EXPECT_EQ(rt.boxes[0].buttons, platform::MsgButtons::Ok);
     EXPECT_EQ(game.PlayerColor, rules::Black);
     EXPECT_EQ(game.ComputerColor, rules::White);
-    EXPECT_FALSE(dlg.OptionCancelled);
-    EXPECT_EQ(stones(game.Board, rules::Black), 2) << "the game did not start";
+    EXPECT_EQ(countOf(game.Board, rules::Black), 2) << "the game did not start";
     EXPECT_EQ(readBytes(setTxt()), lines({"#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#",
                                           "0", "#FALSE#", "#FALSE#"}));
 }
@@ -328,20 +345,20 @@ TEST_F(Options, ClicksTurnOneButtonOnAndGiveTheCheckBoxOnlyZeroAndOne)
 {
     writeBytes(setTxt(), lines({"#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#", "2"}));
     fromOptions([&] {
-        EXPECT_EQ(dlg.chkLearn->checkState(), Qt::PartiallyChecked);
-        click(dlg.optLv2);
-        EXPECT_EQ(dlg.controlStates(), (SettingsValues{0, 0, 0, 1, 0, 2, 0, 0}));
-        click(dlg.optLv3);
-        click(dlg.optLv3);
-        EXPECT_EQ(dlg.controlStates(), (SettingsValues{0, 0, 0, 0, 1, 2, 0, 0}));
+        EXPECT_EQ(learnBox()->checkState(), Qt::PartiallyChecked);
+        click(option("optLv2"));
+        EXPECT_EQ(controls(), (SettingsValues{0, 0, 0, 1, 0, 2, 0, 0}));
+        click(option("optLv3"));
+        click(option("optLv3"));
+        EXPECT_EQ(controls(), (SettingsValues{0, 0, 0, 0, 1, 2, 0, 0}));
         std::vector<Qt::CheckState> seen;
         for (int i = 0; i < 3; ++i) {
-            click(dlg.chkLearn);
-            seen.push_back(dlg.chkLearn->checkState());
+            click(learnBox());
+            seen.push_back(learnBox()->checkState());
         }
         EXPECT_EQ(seen, (std::vector{Qt::Checked, Qt::Unchecked, Qt::Checked}));
-        click(dlg.optWhite);
-        click(dlg.cmdCancel);
+        click(option("optWhite"));
+        click(button("cmdCancel"));
     });
 }
 
@@ -362,33 +379,39 @@ class OptionsFiles : public Options, public ::testing::WithParamInterface<FileCa
 TEST_P(OptionsFiles, DisplayLoadsTheFileByTheFrameRule)
 {
     const FileCase& c = GetParam();
-    dlg.ApplySettings(c.before);
+    // The controls as an earlier file left them.
+    writeBytes(setTxt(), settings::formatSettings(c.before));
+    fromOptions([&] { click(button("cmdCancel")); });
+    ASSERT_EQ(controls(), c.before);
+
     writeBytes(setTxt(), lines(c.file));
     fromOptions([&] {
-        EXPECT_EQ(dlg.controlStates(), c.after);
-        click(dlg.cmdOK);
+        EXPECT_EQ(controls(), c.after);
+        click(button("cmdOK"));
     });
     // OK writes back just what was shown.
-    EXPECT_EQ(readBytes(setTxt()), app::formatSettings(c.after));
+    EXPECT_EQ(readBytes(setTxt()), settings::formatSettings(c.after));
 }
 
 const SettingsValues learnedBlack{false, true, false, true, false, 1, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OptionsFiles,
-    ::testing::Values(
-        FileCase{"LastTrueOfEachFrameWins",
-                 app::initialSettings,
-                 {"#TRUE#", "#TRUE#", "#TRUE#", "#TRUE#", "#FALSE#", "1", "#TRUE#", "#TRUE#"},
-                 {false, true, false, true, false, 1, false, true}},
-        FileCase{"GrayedCheckBox",
-                 app::initialSettings,
-                 {"#TRUE#", "#FALSE#", "#FALSE#", "#FALSE#", "#TRUE#", "2", "#TRUE#", "#FALSE#"},
-                 {true, false, false, false, true, 2, true, false}},
-        FileCase{"CheckBoxFiveKeepsItAndTheColours",
-                 learnedBlack,
-                 {"#TRUE#", "#FALSE#", "#TRUE#", "#FALSE#", "#FALSE#", "5", "#TRUE#", "#FALSE#"},
-                 {true, false, true, false, false, 1, false, true}}),
+    ::testing::Values(FileCase{.name = "LastTrueOfEachFrameWins",
+                               .before = settings::initialSettings,
+                               .file = {"#TRUE#", "#TRUE#", "#TRUE#", "#TRUE#", "#FALSE#", "1",
+                                        "#TRUE#", "#TRUE#"},
+                               .after = {false, true, false, true, false, 1, false, true}},
+                      FileCase{.name = "GrayedCheckBox",
+                               .before = settings::initialSettings,
+                               .file = {"#TRUE#", "#FALSE#", "#FALSE#", "#FALSE#", "#TRUE#", "2",
+                                        "#TRUE#", "#FALSE#"},
+                               .after = {true, false, false, false, true, 2, true, false}},
+                      FileCase{.name = "CheckBoxFiveKeepsItAndTheColours",
+                               .before = learnedBlack,
+                               .file = {"#TRUE#", "#FALSE#", "#TRUE#", "#FALSE#", "#FALSE#", "5",
+                                        "#TRUE#", "#FALSE#"},
+                               .after = {true, false, true, false, false, 1, false, true}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Options, ReadOnlyFileStaysAndOkStillClosesAndSetsTheColours)
@@ -396,9 +419,9 @@ TEST_F(Options, ReadOnlyFileStaysAndOkStillClosesAndSetsTheColours)
     writeBytes(setTxt(), initialFile);
     ASSERT_EQ(::chmod(setTxt().c_str(), 0444), 0);
     fromOptions([&] {
-        click(dlg.optBlack);
-        click(dlg.optLv3);
-        click(dlg.cmdOK);
+        click(option("optBlack"));
+        click(option("optLv3"));
+        click(button("cmdOK"));
     });
     EXPECT_TRUE(rt.boxes.empty());
     EXPECT_FALSE(dlg.isVisible());
@@ -406,38 +429,37 @@ TEST_F(Options, ReadOnlyFileStaysAndOkStillClosesAndSetsTheColours)
     EXPECT_EQ(game.ComputerColor, rules::White);
     EXPECT_EQ(readBytes(setTxt()), initialFile);
     fromOptions([&] {
-        EXPECT_EQ(dlg.controlStates(), app::initialSettings);
-        click(dlg.cmdCancel);
+        EXPECT_EQ(controls(), settings::initialSettings);
+        click(button("cmdCancel"));
     });
 }
 
 TEST_F(Options, EscDoesNothingEnterWorksOnlyOnAFocusedButtonAndCloseIsCancel)
 {
-    fromOptions([&] {
-        press(Qt::Key_Escape);
-        EXPECT_TRUE(dlg.isVisible()) << "Esc closed the dialog";
-        dlg.optLv2->setFocus();
-        press(Qt::Key_Return);
-        press(Qt::Key_Enter);
-        EXPECT_TRUE(dlg.isVisible()) << "Enter on an option button closed the dialog";
-        dlg.cmdCancel->setFocus();
-        press(Qt::Key_Return);
-    });
-    EXPECT_TRUE(dlg.OptionCancelled);
+    EXPECT_EQ(shown([&] {
+                  pressKey(Qt::Key_Escape);
+                  EXPECT_TRUE(dlg.isVisible()) << "Esc closed the dialog";
+                  option("optLv2")->setFocus();
+                  pressKey(Qt::Key_Return);
+                  pressKey(Qt::Key_Enter);
+                  EXPECT_TRUE(dlg.isVisible()) << "Enter on an option button closed the dialog";
+                  button("cmdCancel")->setFocus();
+                  pressKey(Qt::Key_Return);
+              }),
+              FrmOption::Result::Cancel);
 
-    fromOptions([&] {
-        dlg.cmdOK->setFocus();
-        press(Qt::Key_Enter);
-    });
-    EXPECT_FALSE(dlg.OptionCancelled);
+    EXPECT_EQ(shown([&] {
+                  button("cmdOK")->setFocus();
+                  pressKey(Qt::Key_Enter);
+              }),
+              FrmOption::Result::Ok);
     EXPECT_TRUE(std::filesystem::exists(setTxt()));
 
     // The window system's close request, at a game start.
     fromGameStart([&] { EXPECT_TRUE(dlg.close()); });
-    EXPECT_TRUE(dlg.OptionCancelled);
     EXPECT_EQ(game.Board, rules::Grid{});
-    EXPECT_TRUE(frm.fileStart->isEnabled());
-    EXPECT_TRUE(frm.setOption->isEnabled());
+    EXPECT_TRUE(action("fileStart")->isEnabled());
+    EXPECT_TRUE(action("setOption")->isEnabled());
 }
 
 } // namespace

@@ -1,20 +1,26 @@
 #pragma once
 
-// The real main window with a scripted runtime, for tests of the commands that can run at any
-// point of a game.
+// The real main window with a scripted runtime, driven as a person drives it: the menu commands
+// found by their names, mouse presses and keys on the board picture, the options dialog answered
+// through its buttons; and judged by what the person sees.
 
 #include "app/frmmain.h"
+#include "app/frmoption.h"
+#include "platform/picturebox.h"
 #include "rules/game.h"
+#include "support/boardpicture.h"
 #include "support/boards.h"
+#include "support/modal.h"
 #include "support/scriptedruntime.h"
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QTimer>
-#include <array>
+#include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 namespace testing_support {
 
@@ -26,60 +32,98 @@ protected:
         frm.Main();
     }
 
-    // Starts a game, accepting whatever dialog the start shows with its OK button.
-    void startGame()
+    QAction* action(const char* name) { return childNamed<QAction>(frm, name); }
+
+    // Starts a game through the File menu, first setting the options dialog up with choose.
+    void startGame(const std::function<void(QWidget&)>& choose = {})
     {
-        QTimer accept;
-        accept.setInterval(10);
-        QObject::connect(&accept, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                for (auto* button : dialog->findChildren<QAbstractButton*>())
-                    if (button->text() == QStringLiteral("OK"))
-                        button->click();
+        OnModal ok([&](QWidget& dialog) {
+            if (choose)
+                choose(dialog);
+            clickNamed(dialog, "cmdOK");
         });
-        accept.start();
-        frm.fileStartClick();
+        action("fileStart")->trigger();
     }
 
-    void leftClick(int x, int y)
+    static QPointF centreOf(int x, int y) { return {(x - 1) * 64 + 32.0, (y - 1) * 64 + 32.0}; }
+
+    // A press of the mouse button at pos on the board picture, through the window system's event,
+    // which a disabled picture does not take.
+    void press(Qt::MouseButton button, QPointF pos)
     {
-        frm.picMainMouseDown(1, 0, static_cast<float>((x - 1) * 64 + 32),
-                             static_cast<float>((y - 1) * 64 + 32));
+        ++handling;
+        QMouseEvent down(QEvent::MouseButtonPress, pos, picMain->mapToGlobal(pos), button, button,
+                         Qt::NoModifier);
+        QApplication::sendEvent(picMain, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, pos, picMain->mapToGlobal(pos), button,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(picMain, &up);
+        --handling;
+    }
+    void leftClick(int x, int y) { press(Qt::LeftButton, centreOf(x, y)); }
+    void rightClick(int x = 1, int y = 1) { press(Qt::RightButton, centreOf(x, y)); }
+
+    // A key pressed on the board, as the person presses it.
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        ++handling;
+        QTest::keyClick(picMain, key, mods);
+        --handling;
     }
 
-    // Runs command once, at the first yield inside a drawing of a move, while some stone of the
-    // move has not finished growing.
+    // The board on the screen shows the game's stones and nothing more.
+    bool showsTheGame() const { return picMain->image() == expectedBoard(game.Board); }
+
+    // The cell the keyboard's cursor frames on the screen, if it shows.
+    std::optional<std::pair<int, int>> cursor() const
+    {
+        const QRect frame = picMain->frame();
+        if (frame.isNull())
+            return std::nullopt;
+        return std::pair(frame.left() / 64 + 1, frame.top() / 64 + 1);
+    }
+
+    // Runs command once, at the first yield inside a drawing of a move that a test's click or key
+    // made, while some stone of the move has not finished growing.
     void duringTheAnimation(std::function<void()> command)
     {
         rt.onYield = [this, command = std::move(command)] {
-            if (ranInAnimation || !frm.Busy || frm.picMain->isEnabled() ||
-                frm.boardView().ShownBoard() == game.Board)
+            if (ranInAnimation || handling == 0 || picMain->isEnabled() || showsTheGame())
                 return;
             ranInAnimation = true;
             command();
         };
     }
 
-    int stones() const
+    int stones() const { return 64 - rules::countOf(game.Board, rules::Empty); }
+
+    // The board takes the next click at once: a right press asks whether to pass.
+    void expectBoardTakesClicks()
     {
-        int count = 0;
-        for (auto v : game.Board.cells())
-            count += v != rules::Empty;
-        return count;
+        const std::size_t before = rt.boxes.size();
+        rt.answer(platform::vbNo);
+        rightClick();
+        ASSERT_EQ(rt.boxes.size(), before + 1) << "the board ignored a click: still busy?";
+        EXPECT_EQ(rt.boxes.back().text, "パスしますか？");
+        rt.boxes.pop_back();
     }
 
     // After a move and the computer's answer: the drawing ran to its end and the board is open.
     void expectMoveFinished()
     {
-        EXPECT_EQ(frm.boardView().ShownBoard(), game.Board) << "the animation did not finish";
-        EXPECT_FALSE(frm.Busy);
-        EXPECT_TRUE(frm.picMain->isEnabled());
+        EXPECT_TRUE(showsTheGame()) << "the animation did not finish";
+        EXPECT_TRUE(picMain->isEnabled());
         EXPECT_EQ(rt.ends, 0);
+        expectBoardTakesClicks();
     }
 
     ScriptedRuntime rt;
     rules::Game game{rt};
     app::FrmMain frm{rt, game};
+    platform::PictureBox* picMain = childNamed<platform::PictureBox>(frm, "picMain");
+    app::FrmOption& dlg = *childNamed<app::FrmOption>(frm, "frmOption");
+    // Clicks and keys of the test under way.
+    int handling = 0;
     bool ranInAnimation = false;
 };
 

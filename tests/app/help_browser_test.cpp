@@ -120,8 +120,8 @@ TEST_F(HelpCommand, HandsTheBrowserOneFileUrlPerUse)
     QStringList expected;
     for (const Folder& f : folders) {
         rt.folder = makeFolder(f.name, f.withPage).toStdString();
-        frm.helpHelp->trigger();
-        frm.helpHelp->trigger();
+        action("helpHelp")->trigger();
+        action("helpHelp")->trigger();
         expected << urlOf(QString::fromStdString(rt.folder))
                  << urlOf(QString::fromStdString(rt.folder));
     }
@@ -143,7 +143,7 @@ TEST_F(HelpCommand, InTheMiddleOfAMovesAnimationTheMoveGoesOn)
 {
     rt.folder = makeFolder(QStringLiteral("prog"), true).toStdString();
     startGame();
-    duringTheAnimation([&] { frm.helpHelp->trigger(); });
+    duringTheAnimation([&] { action("helpHelp")->trigger(); });
     leftClick(5, 3);
     rt.onYield = nullptr;
 
@@ -162,7 +162,7 @@ TEST_F(HelpCommand, WithoutABrowserTheUserIsToldAndTheGameGoesOn)
     withoutBrowser();
     startGame();
     rt.answer(vbOK);
-    duringTheAnimation([&] { frm.helpHelp->trigger(); });
+    duringTheAnimation([&] { action("helpHelp")->trigger(); });
     leftClick(5, 3);
     rt.onYield = nullptr;
 

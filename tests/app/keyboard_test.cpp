@@ -1,13 +1,14 @@
 // Playing by keyboard in the real main window on the offscreen platform: the cursor's keys, the
 // keys that click through the mouse's own handler, and the frame that only the screen shows.
 
-#include "app/frmoption.h"
 #include "gamewindow.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,29 +38,29 @@ bool hasColour(const QImage& image, QRgb colour)
     return false;
 }
 
+using Cell = std::optional<std::pair<int, int>>;
+
 class Keys : public testing_support::GameWindow {
 protected:
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = {})
-    {
-        QTest::keyClick(frm.picMain, key, mods);
-    }
+    void press(Qt::Key k, Qt::KeyboardModifiers mods = {}) { key(k, mods); }
 
     void pressHeld(Qt::Key key)
     {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(frm.picMain, &event);
+        QApplication::sendEvent(picMain, &event);
     }
 
     // Pixels where the board on the screen is not the image with the cursor's frame, if any,
     // laid over it.
     int screenDifferences()
     {
-        const QImage screen = frm.picMain->grab().toImage();
-        const QImage& image = frm.picMain->image();
+        const QImage screen = picMain->grab().toImage();
+        const QImage& image = picMain->image();
+        const Cell framed = cursor();
         int count = 0;
         for (int y = 0; y < 512; ++y)
             for (int x = 0; x < 512; ++x) {
-                const bool frame = frm.cursorShown && onFrame(x, y, frm.cursorX, frm.cursorY);
+                const bool frame = framed && onFrame(x, y, framed->first, framed->second);
                 const QRgb want = frame ? orange : image.pixel(x, y);
                 count += (screen.pixel(x, y) | 0xff000000u) != want;
             }
@@ -76,7 +77,7 @@ TEST_F(Keys, CursorKeysMoveTheCursorAndStopAtTheEdges)
     press(Qt::Key_A);
     press(Qt::Key_Right, Qt::ControlModifier);
     press(Qt::Key_Left, Qt::AltModifier);
-    EXPECT_FALSE(frm.cursorShown) << "a key that does nothing showed the cursor";
+    EXPECT_FALSE(cursor()) << "a key that does nothing showed the cursor";
     EXPECT_EQ(cursorSpy.count(), 0);
 
     struct Step {
@@ -92,21 +93,24 @@ TEST_F(Keys, CursorKeysMoveTheCursorAndStopAtTheEdges)
     };
     int moves = 0;
     for (const Step& step : walk) {
-        const int xBefore = frm.cursorX;
-        const int yBefore = frm.cursorY;
-        const bool shownBefore = frm.cursorShown;
+        const Cell before = cursor();
         press(step.key);
-        EXPECT_EQ(std::pair(frm.cursorX, frm.cursorY), std::pair(step.x, step.y))
-            << "after key " << step.key << " from " << xBefore << ", " << yBefore;
-        EXPECT_TRUE(frm.cursorShown);
-        moves += std::pair(xBefore, yBefore) != std::pair(step.x, step.y) || !shownBefore;
+        EXPECT_EQ(cursor(), Cell(std::pair(step.x, step.y)))
+            << "after key " << step.key << " from " << (before ? before->first : 0) << ", "
+            << (before ? before->second : 0);
+        const bool moved = before != cursor();
+        moves += moved;
+        if (moved) {
+            // The signal carries where the cursor went.
+            EXPECT_EQ(cursorSpy.last(), (QList<QVariant>{step.x, step.y, true}));
+        }
     }
     EXPECT_EQ(cursorSpy.count(), moves) << "cursorChanged once for each move, and only then";
     for (int i = 0; i < 8; ++i)
         press(Qt::Key_Down);
-    EXPECT_EQ(frm.cursorY, 8);
+    EXPECT_EQ(cursor(), Cell(std::pair(1, 8)));
     pressHeld(Qt::Key_Up);
-    EXPECT_EQ(frm.cursorY, 7) << "a held arrow goes on moving";
+    EXPECT_EQ(cursor(), Cell(std::pair(1, 7))) << "a held arrow goes on moving";
     EXPECT_TRUE(rt.boxes.empty());
     EXPECT_EQ(game.Board, [] {
         rules::Grid start;
@@ -120,8 +124,7 @@ TEST_F(Keys, BoardTakesNoKeysBeforeTheFirstGame)
 {
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Return, Qt::Key_P})
         press(key);
-    EXPECT_FALSE(frm.cursorShown);
-    EXPECT_EQ(std::pair(frm.cursorX, frm.cursorY), std::pair(4, 4));
+    EXPECT_FALSE(cursor());
     EXPECT_EQ(game.Board, rules::Grid{});
     EXPECT_TRUE(rt.boxes.empty());
 }
@@ -131,7 +134,7 @@ class ClickKeys : public Keys, public ::testing::WithParamInterface<Qt::Key> {};
 TEST_P(ClickKeys, PlayTheCursorCellLikeALeftClickAndKeepTheFocus)
 {
     startGame();
-    EXPECT_EQ(frm.focusWidget(), frm.picMain) << "the game start left the board without focus";
+    EXPECT_EQ(frm.focusWidget(), picMain) << "the game start left the board without focus";
     const rules::Grid start = game.Board;
     press(Qt::Key_Right);
     press(Qt::Key_Up);
@@ -143,7 +146,7 @@ TEST_P(ClickKeys, PlayTheCursorCellLikeALeftClickAndKeepTheFocus)
     // What a left click on (5, 3) does: white's move, the pause, black's answer for its level.
     testing_support::ScriptedRuntime quiet;
     rules::Game model{quiet};
-    model.levels = &frm.frmOption();
+    model.level = [] { return rules::Level::One; }; // as the dialog stands at first
     model.Board = start;
     model.PlayerColor = game.PlayerColor;
     model.ComputerColor = game.ComputerColor;
@@ -153,7 +156,7 @@ TEST_P(ClickKeys, PlayTheCursorCellLikeALeftClickAndKeepTheFocus)
     EXPECT_GT(rt.waits, waitsBefore);
     EXPECT_TRUE(rt.boxes.empty());
     expectMoveFinished();
-    EXPECT_EQ(frm.focusWidget(), frm.picMain) << "the move's drawing took the focus away";
+    EXPECT_EQ(frm.focusWidget(), picMain) << "the move's drawing took the focus away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ClickKeys,
@@ -169,9 +172,9 @@ TEST_F(Keys, PAsksWhetherToPass)
     press(Qt::Key_P, Qt::ShiftModifier);
     EXPECT_EQ(rt.texts(), std::vector<std::string>{"パスしますか？"});
     EXPECT_EQ(game.Board, start);
-    EXPECT_TRUE(frm.cursorShown);
-    EXPECT_FALSE(frm.Busy);
-    EXPECT_EQ(frm.focusWidget(), frm.picMain);
+    EXPECT_TRUE(cursor());
+    EXPECT_EQ(frm.focusWidget(), picMain);
+    expectBoardTakesClicks();
 }
 
 TEST_F(Keys, ClickKeysWhileAMoveIsHandledAreIgnored)
@@ -182,7 +185,7 @@ TEST_F(Keys, ClickKeysWhileAMoveIsHandledAreIgnored)
     // While white's move at (5, 3) pauses, (4, 6) is white's to play as well.
     bool injected = false;
     rt.onYield = [&] {
-        if (!injected && frm.Busy && frm.picMain->isEnabled() && game.Board(5, 3) == White) {
+        if (!injected && handling > 0 && picMain->isEnabled() && game.Board(5, 3) == White) {
             injected = true;
             for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
                                       Qt::Key_Return, Qt::Key_P})
@@ -192,7 +195,7 @@ TEST_F(Keys, ClickKeysWhileAMoveIsHandledAreIgnored)
     press(Qt::Key_Return);
     rt.onYield = nullptr;
     ASSERT_TRUE(injected);
-    EXPECT_EQ(std::pair(frm.cursorX, frm.cursorY), std::pair(4, 6));
+    EXPECT_EQ(cursor(), Cell(std::pair(4, 6)));
     EXPECT_EQ(stones(), 6) << "a key during the move played";
     EXPECT_TRUE(rt.boxes.empty()) << "P during the move asked";
     expectMoveFinished();
@@ -200,38 +203,48 @@ TEST_F(Keys, ClickKeysWhileAMoveIsHandledAreIgnored)
 
 TEST_F(Keys, EveryGameStartPutsTheCursorBackInTheCentre)
 {
+    // Ends the game from the keyboard: on a full board the pass question, answered No, is
+    // followed by the result, and the start command is back.
+    const auto endTheGame = [this] {
+        game.Board = testing_support::parse({"OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "OOOOOOOO",
+                                             "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "OXXXXXXX"});
+        rt.answer(vbNo);
+        rt.answer(vbOK);
+        press(Qt::Key_P);
+        ASSERT_TRUE(action("fileStart")->isEnabled());
+    };
     startGame();
     press(Qt::Key_Home);
     press(Qt::Key_Up);
+    endTheGame();
+    ASSERT_EQ(cursor(), Cell(std::pair(1, 3)));
     cursorSpy.clear();
     startGame();
-    EXPECT_EQ(std::pair(frm.cursorX, frm.cursorY), std::pair(4, 4));
-    EXPECT_TRUE(frm.cursorShown) << "a keyboard player keeps the cursor from game to game";
+    EXPECT_EQ(cursor(), Cell(std::pair(4, 4)))
+        << "a keyboard player keeps the cursor from game to game";
     EXPECT_EQ(cursorSpy.count(), 1);
     EXPECT_EQ(screenDifferences(), 0);
 
     // A cancelled start begins no game and leaves the cursor where it is.
     press(Qt::Key_End);
-    QTimer cancel;
-    cancel.setInterval(10);
-    QObject::connect(&cancel, &QTimer::timeout, [this] {
-        if (QApplication::activeModalWidget() == static_cast<QWidget*>(&frm.frmOption()))
-            frm.frmOption().cmdCancel->click();
-    });
-    cancel.start();
-    frm.fileStartClick();
-    ASSERT_TRUE(frm.frmOption().OptionCancelled);
-    EXPECT_EQ(std::pair(frm.cursorX, frm.cursorY), std::pair(8, 4));
+    endTheGame();
+    const rules::Grid before = game.Board;
+    testing_support::OnModal cancel(
+        [](QWidget& dialog) { testing_support::clickNamed(dialog, "cmdCancel"); });
+    action("fileStart")->trigger();
+    ASSERT_EQ(cancel.displays(), 1);
+    ASSERT_EQ(game.Board, before) << "the cancelled start began a game";
+    EXPECT_EQ(cursor(), Cell(std::pair(8, 4)));
 }
 
 TEST_F(Keys, FrameIsOnTheScreenOnlyAndAMousePressTakesItAway)
 {
     startGame();
     EXPECT_EQ(screenDifferences(), 0);
-    const QImage before = frm.picMain->image();
+    const QImage before = picMain->image();
     press(Qt::Key_Right);
-    ASSERT_TRUE(frm.cursorShown);
-    EXPECT_EQ(frm.picMain->image(), before) << "the frame went into the board's image";
+    ASSERT_TRUE(cursor());
+    EXPECT_EQ(picMain->image(), before) << "the frame went into the board's image";
     EXPECT_EQ(screenDifferences(), 0) << "the screen is not the board with the frame on (5, 4)";
     press(Qt::Key_Up);
     EXPECT_EQ(screenDifferences(), 0) << "the frame did not follow the cursor to (5, 3)";
@@ -241,7 +254,7 @@ TEST_F(Keys, FrameIsOnTheScreenOnlyAndAMousePressTakesItAway)
     long checks = 0;
     rt.onYield = [&] {
         ++checks;
-        frameInImage = frameInImage || hasColour(frm.picMain->image(), orange);
+        frameInImage = frameInImage || hasColour(picMain->image(), orange);
     };
     press(Qt::Key_Return);
     rt.onYield = nullptr;
@@ -253,12 +266,11 @@ TEST_F(Keys, FrameIsOnTheScreenOnlyAndAMousePressTakesItAway)
     // A press on an occupied cell plays nothing but hides the cursor, before any drawing.
     cursorSpy.clear();
     const long waitsBefore = rt.waits;
-    QTest::mouseClick(frm.picMain, Qt::LeftButton, {}, QPoint(4 * 64 + 32, 2 * 64 + 32));
+    QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(4 * 64 + 32, 2 * 64 + 32));
     EXPECT_EQ(rt.waits, waitsBefore);
-    EXPECT_FALSE(frm.cursorShown);
+    EXPECT_FALSE(cursor());
     EXPECT_EQ(cursorSpy.count(), 1);
-    EXPECT_EQ(frm.picMain->grab().toImage().convertToFormat(QImage::Format_RGB32),
-              frm.picMain->image())
+    EXPECT_EQ(picMain->grab().toImage().convertToFormat(QImage::Format_RGB32), picMain->image())
         << "the frame stayed on the screen after a mouse press";
 }
 

@@ -7,9 +7,9 @@ namespace {
 using e2e::expectedBoard;
 using e2e::Game;
 using e2e::pause;
-using e2e::startPosition;
 using e2e::title;
 using e2e::Window;
+using rules::startingPosition;
 
 TEST_F(Game, StartsOnTheBareBoardAndIgnoresClicksBeforeAGame)
 {
@@ -26,12 +26,12 @@ TEST_F(Game, StartsOnTheBareBoardAndIgnoresClicksBeforeAGame)
 TEST_F(Game, StartGrowsTheFourStonesAndAClickPlaysAMove)
 {
     startGame();
-    EXPECT_EQ(differences(waitForStableBoard(), expectedBoard(startPosition())), 0);
+    EXPECT_EQ(differences(waitForStableBoard(), expectedBoard(startingPosition())), 0);
 
     // White at (5, 3) turns (5, 4); black answers with one of its legal moves.
     clickCell(5, 3);
     const auto screen = waitForStableBoard();
-    rules::Grid afterMove = startPosition();
+    rules::Grid afterMove = startingPosition();
     afterMove(5, 3) = afterMove(5, 4) = rules::White;
     int best = 512 * 512;
     for (const rules::Grid& reply : replies(afterMove, rules::Black))

@@ -5,8 +5,6 @@
 
 namespace {
 
-using e2e::boardFull;
-using e2e::canMove;
 using e2e::expectedBoard;
 using e2e::pause;
 using e2e::Window;
@@ -19,16 +17,6 @@ struct Opening {
     int level; // 1 to 3
     bool humanSecond;
     Cell human;
-};
-
-class Levels : public rules::LevelButtons {
-public:
-    explicit Levels(int level) : m_level(level) {}
-    bool lv1On() const override { return m_level == 1; }
-    bool lv2On() const override { return m_level == 2; }
-
-private:
-    int m_level;
 };
 
 void PrintTo(const Opening& opening, std::ostream* out)
@@ -51,7 +39,7 @@ protected:
     // so in a box, which is answered here.
     void computerTurn(rules::Game& model)
     {
-        const bool passes = !canMove(model, model.ComputerColor) && !boardFull(model.Board);
+        const bool passes = !model.hasLegalCell(model.ComputerColor) && !rules::isFull(model.Board);
         model.ComputerMove(model.ComputerColor, model.PlayerColor);
         if (passes) {
             const Window box = waitForBox();
@@ -67,22 +55,18 @@ TEST_P(FullGame, PlaysToTheResult)
     launch(settingsFor(s));
     e2e::QuietRuntime quiet;
     rules::Game model(quiet);
-    const Levels levels(s.level);
-    model.levels = &levels;
+    model.level = [level = static_cast<rules::Level>(s.level)] { return level; };
     model.PlayerColor = s.human;
-    model.ComputerColor = s.human == White ? Black : White;
+    model.ComputerColor = rules::opponentOf(s.human);
 
     startGame();
-    model.Board = e2e::startPosition();
+    model.Board = rules::startingPosition();
     if (s.humanSecond)
         computerTurn(model);
     ASSERT_EQ(waitForBoard(expectedBoard(model.Board)), 0) << "the opening differs";
     pause(300); // the pause that ends the set-up takes no clicks
 
-    const auto over = [&] {
-        return boardFull(model.Board) ||
-               (!canMove(model, model.PlayerColor) && !canMove(model, model.ComputerColor));
-    };
+    const auto over = [&] { return model.isOver(); };
     for (int turn = 1; !over(); ++turn) {
         ASSERT_LT(turn, 70);
         bool played = false;

@@ -3,8 +3,8 @@
 // The fixture of the end-to-end tests: the real program started from a program folder of its own
 // in a real X server, driven by real pointer and key events, judged by the pixels on the screen.
 
-#include "platform/blit.h"
 #include "rules/game.h"
+#include "support/boardpicture.h"
 #include "support/boards.h"
 #include "view/pictures.h"
 #include "xdriver.h"
@@ -25,51 +25,7 @@ using testing_support::QuietRuntime;
 
 inline const std::string title = "モクセラ";
 
-// What the board must look like with these stones: the board picture with each stone
-// composited from the tile sheet.
-inline QImage expectedBoard(const rules::Grid& board)
-{
-    QImage image = view::makeBoardPicture();
-    const QImage tiles = view::makeTileSheet();
-    for (int x = 1; x <= 8; ++x) {
-        for (int y = 1; y <= 8; ++y) {
-            const int v = board(x, y);
-            if (v == rules::Empty)
-                continue;
-            platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, (v - 1) * 64, 64,
-                             platform::Rop::SrcErase);
-            platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, (v - 1) * 64, 0,
-                             platform::Rop::SrcInvert);
-        }
-    }
-    return image;
-}
-
-// True when color has a legal cell in the model's position.
-inline bool canMove(rules::Game& model, rules::Cell color)
-{
-    for (int cx = 1; cx <= 8; ++cx)
-        for (int cy = 1; cy <= 8; ++cy)
-            if (model.CanPut(cx, cy, color))
-                return true;
-    return false;
-}
-
-inline bool boardFull(const rules::Grid& board)
-{
-    for (const rules::Cell v : board.cells())
-        if (v == rules::Empty)
-            return false;
-    return true;
-}
-
-inline rules::Grid startPosition()
-{
-    rules::Grid board;
-    board(4, 4) = board(5, 5) = rules::White;
-    board(5, 4) = board(4, 5) = rules::Black;
-    return board;
-}
+using testing_support::expectedBoard;
 
 class Game : public ::testing::Test {
 protected:
@@ -204,7 +160,7 @@ protected:
             for (int cy = 1; cy <= 8; ++cy) {
                 model.Board = before;
                 if (model.CanPut(cx, cy, computer)) {
-                    model.TurnTip(cx, cy, computer == rules::Black ? rules::White : rules::Black);
+                    model.TurnTip(cx, cy, rules::opponentOf(computer));
                     result.push_back(model.Board);
                 }
             }

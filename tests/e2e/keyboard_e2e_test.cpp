@@ -8,8 +8,6 @@
 
 namespace {
 
-using e2e::boardFull;
-using e2e::canMove;
 using e2e::expectedBoard;
 using e2e::pause;
 using e2e::Window;
@@ -41,12 +39,6 @@ std::optional<std::pair<int, int>> cursorOnScreen(const std::vector<std::uint32_
         }
     return std::nullopt;
 }
-
-class Level2 : public rules::LevelButtons {
-public:
-    bool lv1On() const override { return false; }
-    bool lv2On() const override { return true; }
-};
 
 class Keyboard : public e2e::Game {
 protected:
@@ -120,20 +112,16 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
     launch("#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n0\r\n#TRUE#\r\n#FALSE#\r\n");
     e2e::QuietRuntime quiet;
     rules::Game model(quiet);
-    const Level2 levels;
-    model.levels = &levels;
+    model.level = [] { return rules::Level::Two; };
     model.PlayerColor = White;
     model.ComputerColor = Black;
 
     startGame();
-    model.Board = e2e::startPosition();
+    model.Board = rules::startingPosition();
     ASSERT_EQ(waitForBoard(screenFor(model.Board)), 0) << "the opening differs";
     pause(300); // the set-up's pause takes no keys
 
-    const auto over = [&] {
-        return boardFull(model.Board) ||
-               (!canMove(model, model.PlayerColor) && !canMove(model, model.ComputerColor));
-    };
+    const auto over = [&] { return model.isOver(); };
     int humanPasses = 0;
     int computerPasses = 0;
     for (int turn = 1; !over(); ++turn) {
@@ -158,7 +146,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
             ++humanPasses;
         }
         if (!over()) {
-            const bool passes = !canMove(model, model.ComputerColor);
+            const bool passes = !model.hasLegalCell(model.ComputerColor);
             model.ComputerMove(model.ComputerColor, model.PlayerColor);
             if (passes) {
                 const Window box = waitForBox();
@@ -185,12 +173,12 @@ TEST_F(Keyboard, AMousePlayerNeverSeesTheFrameAndAClickTakesItAway)
 {
     launch();
     startGame();
-    ASSERT_EQ(waitForBoard(expectedBoard(e2e::startPosition())), 0);
+    ASSERT_EQ(waitForBoard(expectedBoard(rules::startingPosition())), 0);
     pause(300);
 
     // White at (5, 3) turns (5, 4); black answers with one of its legal moves.
     clickCell(5, 3);
-    rules::Grid afterMove = e2e::startPosition();
+    rules::Grid afterMove = rules::startingPosition();
     afterMove(5, 3) = afterMove(5, 4) = White;
     const auto screen = waitForStableBoard();
     std::optional<rules::Grid> shown;

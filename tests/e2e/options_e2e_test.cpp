@@ -49,17 +49,11 @@ protected:
     // The board after the computer, playing computer at this level, opened the game.
     static rules::Grid openedBy(rules::Cell computer, bool level1)
     {
-        struct Levels : rules::LevelButtons {
-            bool lv1 = false;
-            bool lv1On() const override { return lv1; }
-            bool lv2On() const override { return false; }
-        } levels;
-        levels.lv1 = level1;
         e2e::QuietRuntime quiet;
         rules::Game model(quiet);
-        model.levels = &levels;
-        model.Board = e2e::startPosition();
-        model.ComputerMove(computer, computer == rules::White ? rules::Black : rules::White);
+        model.level = [level1] { return level1 ? rules::Level::One : rules::Level::Three; };
+        model.Board = rules::startingPosition();
+        model.ComputerMove(computer, rules::opponentOf(computer));
         return model.Board;
     }
 };
@@ -131,7 +125,7 @@ TEST_F(Options, EscDoesNothingWhileCancelAndTheCloseRequestAbandonTheStart)
     x.key("Tab", {"Shift_L"});
     x.key("Return");
     ASSERT_TRUE(x.waitForNoWindow(options)) << "Enter did not press the focused OK";
-    EXPECT_EQ(waitForBoard(e2e::expectedBoard(e2e::startPosition())), 0);
+    EXPECT_EQ(waitForBoard(e2e::expectedBoard(rules::startingPosition())), 0);
     EXPECT_EQ(setTxt().size(), 63u);
 }
 

@@ -3,7 +3,7 @@
 // (at most one button on in each frame, the check box 0, 1 or 2), nothing past the reading limit
 // matters, and what is saved reads back the same.
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,15 +22,15 @@ void require(bool condition, const char* what)
     }
 }
 
-bool valid(const app::SettingsValues& v)
+bool valid(const settings::SettingsValues& v)
 {
     return !(v.first && v.second) && (v.lv1 + v.lv2 + v.lv3) <= 1 && v.learn >= 0 && v.learn <= 2 &&
            !(v.white && v.black);
 }
 
 // Control states the file may land on: the first display's, empty frames, and two others.
-constexpr app::SettingsValues starts[] = {
-    app::initialSettings,
+constexpr settings::SettingsValues starts[] = {
+    settings::initialSettings,
     {},
     {false, true, false, true, false, 1, false, true},
     {false, false, false, false, true, 2, true, false},
@@ -52,20 +52,21 @@ const std::string& memoryFile()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const app::SettingsValues file = app::parseSettings(bytes);
+    const settings::SettingsValues file = settings::parseSettings(bytes);
 
-    require(app::parseSettings(bytes.substr(0, app::kMaxFileBytes + 1)) == file,
+    require(settings::parseSettings(bytes.substr(0, settings::kMaxFileBytes + 1)) == file,
             "bytes past the reading limit changed the values");
 
     const std::string& path = memoryFile();
     if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, out);
         std::fclose(out);
-        require(app::readSettingsFile(path) == file, "the file reader disagrees with the parser");
+        require(settings::readSettingsFile(path) == file,
+                "the file reader disagrees with the parser");
     }
 
-    for (const app::SettingsValues& before : starts) {
-        const app::SettingsValues after = app::applyToControls(before, file);
+    for (const settings::SettingsValues& before : starts) {
+        const settings::SettingsValues after = settings::applyToControls(before, file);
         require(valid(after), "a file left the controls in an impossible state");
         if (file.learn < 0 || file.learn > 2)
             require(after.learn == before.learn && after.white == before.white &&
@@ -74,10 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             require(after.learn == file.learn, "the check box did not take the file's value");
         // OK saves the controls; the next display must bring back just those.
-        const app::SettingsValues saved = app::parseSettings(app::formatSettings(after));
+        const settings::SettingsValues saved =
+            settings::parseSettings(settings::formatSettings(after));
         require(saved == after, "a saved file reads back differently");
-        for (const app::SettingsValues& other : starts)
-            require(app::applyToControls(other, saved) == after,
+        for (const settings::SettingsValues& other : starts)
+            require(settings::applyToControls(other, saved) == after,
                     "a saved file does not bring back the saved controls");
     }
     return 0;

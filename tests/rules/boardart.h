@@ -25,10 +25,7 @@ using testing_support::parse;
 inline const Art startArt = {"........", "........", "........", "...WB...",
                              "...BW...", "........", "........", "........"};
 
-[[nodiscard]] constexpr rules::Cell opponentOf(rules::Cell color)
-{
-    return color == rules::Black ? rules::White : rules::Black;
-}
+using rules::opponentOf;
 
 // Plays mover's stone on (x, y) and turns every flanked run, walking each ray on its own; returns
 // the stones turned. When nothing is turned (or the cell is taken) the grid stays as it was.

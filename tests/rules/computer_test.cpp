@@ -2,7 +2,9 @@
 #include "support/scriptedruntime.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +22,17 @@ using rules_testing::referencePlay;
 using rules_testing::startArt;
 using testing_support::ScriptedRuntime;
 
-class Buttons : public rules::LevelButtons {
-public:
-    bool lv1 = false;
-    bool lv2 = false;
-    bool lv1On() const override { return lv1; }
-    bool lv2On() const override { return lv2; }
-};
+using rules::Level;
 
-enum class Level { Lv1, Lv2, Lv3, Lv1AndLv2, NoButtons };
+// The level the computer is asked for, or none, which it takes as level 3.
+using Asked = std::optional<Level>;
+
+std::function<Level()> asking(Asked level)
+{
+    if (!level)
+        return {};
+    return [level] { return *level; };
+}
 
 // Black to move has exactly three legal cells; in scan order A (1, 1) turns 2, B (1, 8) turns 2
 // and C (8, 8) turns 1.
@@ -48,7 +52,7 @@ struct ComputerCase {
     const char* name;
     Art board;
     Cell computer;
-    Level level;
+    Asked level;
     int x;
     int y;
 };
@@ -62,49 +66,47 @@ class ComputerMoves : public ::testing::TestWithParam<ComputerCase> {
 protected:
     ScriptedRuntime runtime;
     rules::Game game{runtime};
-    Buttons buttons;
 };
 
-TEST_P(ComputerMoves, PlaysTheCellOfItsLevel)
+TEST_P(ComputerMoves, PlaysTheCellOfItsLevelAndSaysWhichItWas)
 {
     const ComputerCase& c = GetParam();
-    buttons.lv1 = c.level == Level::Lv1 || c.level == Level::Lv1AndLv2;
-    buttons.lv2 = c.level == Level::Lv2 || c.level == Level::Lv1AndLv2;
-    game.levels = c.level == Level::NoButtons ? nullptr : &buttons;
+    game.level = asking(c.level);
     game.Board = parse(c.board);
     Grid expected = parse(c.board);
-    ASSERT_GT(referencePlay(expected, c.x, c.y, c.computer), 0) << "the expected cell is legal";
+    const int turned = referencePlay(expected, c.x, c.y, c.computer);
+    ASSERT_GT(turned, 0) << "the expected cell is legal";
 
-    game.ComputerMove(c.computer, opponentOf(c.computer));
+    const rules::Move move = game.ComputerMove(c.computer, opponentOf(c.computer));
 
     EXPECT_EQ(game.Board, expected);
+    EXPECT_EQ(move, (rules::Move{c.x, c.y, turned}));
     EXPECT_TRUE(runtime.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ComputerMoves,
     ::testing::Values(
-        ComputerCase{"StartBlackLv1", startArt, Black, Level::Lv1, 3, 4},
-        ComputerCase{"StartBlackLv2", startArt, Black, Level::Lv2, 4, 3},
-        ComputerCase{"StartBlackLv3", startArt, Black, Level::Lv3, 3, 4},
-        ComputerCase{"StartWhiteLv1", startArt, White, Level::Lv1, 3, 5},
-        ComputerCase{"StartWhiteLv2", startArt, White, Level::Lv2, 4, 6},
-        ComputerCase{"StartWhiteLv3", startArt, White, Level::Lv3, 3, 5},
-        ComputerCase{"TwoTwoOneLv1", twoTwoOneArt, Black, Level::Lv1, 8, 8},
+        ComputerCase{"StartBlackLv1", startArt, Black, Level::One, 3, 4},
+        ComputerCase{"StartBlackLv2", startArt, Black, Level::Two, 4, 3},
+        ComputerCase{"StartBlackLv3", startArt, Black, Level::Three, 3, 4},
+        ComputerCase{"StartWhiteLv1", startArt, White, Level::One, 3, 5},
+        ComputerCase{"StartWhiteLv2", startArt, White, Level::Two, 4, 6},
+        ComputerCase{"StartWhiteLv3", startArt, White, Level::Three, 3, 5},
+        ComputerCase{"TwoTwoOneLv1", twoTwoOneArt, Black, Level::One, 8, 8},
         // The exchange sort leaves C, B, A; a stable sort would give A here.
-        ComputerCase{"TwoTwoOneLv2", twoTwoOneArt, Black, Level::Lv2, 1, 8},
-        ComputerCase{"TwoTwoOneLv3", twoTwoOneArt, Black, Level::Lv3, 1, 1},
-        ComputerCase{"TwoTwoOneNoButtons", twoTwoOneArt, Black, Level::NoButtons, 1, 1},
-        ComputerCase{"TwoTwoOneBothOnIsLv1", twoTwoOneArt, Black, Level::Lv1AndLv2, 8, 8},
-        ComputerCase{"OneCellLv1", oneCellArt, Black, Level::Lv1, 1, 1},
-        ComputerCase{"OneCellLv2", oneCellArt, Black, Level::Lv2, 1, 1},
-        ComputerCase{"OneCellLv3", oneCellArt, Black, Level::Lv3, 1, 1},
-        ComputerCase{"TwoCellsLv1", twoCellsArt, Black, Level::Lv1, 8, 8},
-        ComputerCase{"TwoCellsLv2", twoCellsArt, Black, Level::Lv2, 8, 8},
-        ComputerCase{"TwoCellsLv3", twoCellsArt, Black, Level::Lv3, 1, 1},
-        ComputerCase{"TwoEqualCellsLv1", twoEqualCellsArt, Black, Level::Lv1, 1, 1},
-        ComputerCase{"TwoEqualCellsLv2", twoEqualCellsArt, Black, Level::Lv2, 1, 1},
-        ComputerCase{"TwoEqualCellsLv3", twoEqualCellsArt, Black, Level::Lv3, 1, 1}),
+        ComputerCase{"TwoTwoOneLv2", twoTwoOneArt, Black, Level::Two, 1, 8},
+        ComputerCase{"TwoTwoOneLv3", twoTwoOneArt, Black, Level::Three, 1, 1},
+        ComputerCase{"TwoTwoOneNoLevelIsLv3", twoTwoOneArt, Black, std::nullopt, 1, 1},
+        ComputerCase{"OneCellLv1", oneCellArt, Black, Level::One, 1, 1},
+        ComputerCase{"OneCellLv2", oneCellArt, Black, Level::Two, 1, 1},
+        ComputerCase{"OneCellLv3", oneCellArt, Black, Level::Three, 1, 1},
+        ComputerCase{"TwoCellsLv1", twoCellsArt, Black, Level::One, 8, 8},
+        ComputerCase{"TwoCellsLv2", twoCellsArt, Black, Level::Two, 8, 8},
+        ComputerCase{"TwoCellsLv3", twoCellsArt, Black, Level::Three, 1, 1},
+        ComputerCase{"TwoEqualCellsLv1", twoEqualCellsArt, Black, Level::One, 1, 1},
+        ComputerCase{"TwoEqualCellsLv2", twoEqualCellsArt, Black, Level::Two, 1, 1},
+        ComputerCase{"TwoEqualCellsLv3", twoEqualCellsArt, Black, Level::Three, 1, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ComputerFixtures, TwoTwoOneHasExactlyThoseCells)
@@ -123,27 +125,30 @@ TEST(Computer, ReadsTheLevelAtEveryCall)
 {
     ScriptedRuntime runtime;
     rules::Game game(runtime);
-    Buttons buttons;
-    game.levels = &buttons;
+    Level current = Level::One;
+    int asked = 0;
+    game.level = [&] {
+        ++asked;
+        return current;
+    };
     const struct {
-        bool lv1;
-        bool lv2;
+        Level level;
         int x;
         int y;
-    } calls[] = {{true, false, 8, 8},
-                 {false, true, 1, 8},
-                 {false, false, 1, 1},
-                 {true, false, 8, 8},
-                 {false, true, 1, 8}};
+    } calls[] = {{Level::One, 8, 8},
+                 {Level::Two, 1, 8},
+                 {Level::Three, 1, 1},
+                 {Level::One, 8, 8},
+                 {Level::Two, 1, 8}};
     for (const auto& call : calls) {
-        buttons.lv1 = call.lv1;
-        buttons.lv2 = call.lv2;
+        current = call.level;
         game.Board = parse(twoTwoOneArt);
         Grid expected = parse(twoTwoOneArt);
         referencePlay(expected, call.x, call.y, Black);
         game.ComputerMove(Black, White);
-        EXPECT_EQ(game.Board, expected) << "lv1 " << call.lv1 << " lv2 " << call.lv2;
+        EXPECT_EQ(game.Board, expected) << "level " << static_cast<int>(call.level);
     }
+    EXPECT_EQ(asked, 5);
 }
 
 TEST(Computer, PassesWithAMessageWhileCellsAreEmpty)
@@ -173,8 +178,8 @@ TEST(Computer, PassesWithAMessageWhileCellsAreEmpty)
         game.Board = parse(c.board);
         runtime.answer(platform::vbOK);
         runtime.answer(platform::vbOK);
-        game.ComputerMove(c.computer, opponentOf(c.computer));
-        game.ComputerMove(c.computer, opponentOf(c.computer));
+        EXPECT_TRUE(game.ComputerMove(c.computer, opponentOf(c.computer)).passed());
+        EXPECT_TRUE(game.ComputerMove(c.computer, opponentOf(c.computer)).passed());
         EXPECT_EQ(runtime.texts(), (std::vector<std::string>{c.text, c.text}));
         for (const auto& box : runtime.boxes)
             EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
@@ -190,7 +195,7 @@ TEST(Computer, FullBoardReturnsSilently)
     rules::Game game(runtime);
     for (const Cell computer : {Black, White}) {
         game.Board = parse(full);
-        game.ComputerMove(computer, opponentOf(computer));
+        EXPECT_TRUE(game.ComputerMove(computer, opponentOf(computer)).passed());
         EXPECT_EQ(game.Board, parse(full));
     }
     EXPECT_TRUE(runtime.boxes.empty());
@@ -202,18 +207,17 @@ TEST(ComputerRandom, PlaysOneLegalMoveOrNothing)
 {
     ScriptedRuntime runtime;
     rules::Game game(runtime);
-    Buttons buttons;
     long calls = 0;
     long passes = 0;
     for (unsigned seed = 1; seed <= 150; ++seed) {
         std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> levelOf(0, 4);
+        std::uniform_int_distribution<int> levelOf(0, 3);
         for (const auto& position : rules_testing::randomGame(rng)) {
             const Cell computer = position.toMove;
-            const auto level = static_cast<Level>(levelOf(rng));
-            buttons.lv1 = level == Level::Lv1 || level == Level::Lv1AndLv2;
-            buttons.lv2 = level == Level::Lv2 || level == Level::Lv1AndLv2;
-            game.levels = level == Level::NoButtons ? nullptr : &buttons;
+            // 0 asks for no level at all.
+            const int drawn = levelOf(rng);
+            const Asked level = drawn == 0 ? Asked{} : Asked{static_cast<Level>(drawn)};
+            game.level = asking(level);
             const auto moves = referenceMoves(position.grid, computer);
             const bool full =
                 std::none_of(position.grid.cells().begin(), position.grid.cells().end(),
@@ -223,11 +227,12 @@ TEST(ComputerRandom, PlaysOneLegalMoveOrNothing)
                 runtime.answer(platform::vbOK);
 
             game.Board = position.grid;
-            game.ComputerMove(computer, opponentOf(computer));
+            const rules::Move move = game.ComputerMove(computer, opponentOf(computer));
             ++calls;
 
             if (moves.empty()) {
                 ++passes;
+                ASSERT_TRUE(move.passed()) << "seed " << seed;
                 ASSERT_EQ(game.Board, position.grid) << "seed " << seed;
                 ASSERT_EQ(runtime.boxes.size(), boxesBefore + (full ? 0 : 1)) << "seed " << seed;
                 continue;
@@ -242,16 +247,16 @@ TEST(ComputerRandom, PlaysOneLegalMoveOrNothing)
                 << "seed " << seed << ": not one legal move of colour " << computer << " from"
                 << testing::PrintToString(position.grid) << "to"
                 << testing::PrintToString(game.Board);
+            ASSERT_EQ(move, (rules::Move{played->x, played->y, played->turned})) << "seed " << seed;
 
             std::vector<int> counts;
             for (const auto& m : moves)
                 counts.push_back(m.turned);
             std::sort(counts.begin(), counts.end());
-            const int wanted = buttons.lv1 && game.levels   ? counts.front()
-                               : buttons.lv2 && game.levels ? counts[(counts.size() - 1) / 2]
-                                                            : counts.back();
-            ASSERT_EQ(played->turned, wanted)
-                << "seed " << seed << " level " << static_cast<int>(level);
+            const int wanted = level == Level::One   ? counts.front()
+                               : level == Level::Two ? counts[(counts.size() - 1) / 2]
+                                                     : counts.back();
+            ASSERT_EQ(played->turned, wanted) << "seed " << seed << " level " << drawn;
         }
     }
     EXPECT_GT(calls, 5000);

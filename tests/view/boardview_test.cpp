@@ -139,10 +139,9 @@ protected:
     PaintWatch watch;
     testing_support::ScriptedRuntime runtime;
     Grid board;
-    bool gameStarted = false;
     platform::PictureBox picMain{view::makeBoardPicture()};
     platform::PictureBox picTip{view::makeTileSheet()};
-    view::BoardView view{runtime, board, gameStarted, picMain, picTip};
+    view::BoardView view{runtime, board, picMain, picTip};
 };
 
 // One frame of stone g over the screen before it: nothing changes outside the frame's rectangle,
@@ -224,7 +223,7 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
     const DrawCase& c = GetParam();
     drawAll(c.history);
     board = grid(c.board);
-    gameStarted = c.gameStarted;
+    view.setGameStarted(c.gameStarted);
     picMain.setEnabled(true);
     picMain.image().fill(red); // left over, never shown: the drawing starts from the bare board
     runtime.yields = 0;
@@ -335,7 +334,7 @@ TEST_F(BoardViewTest, FramesLastTenMillisecondsAcrossClockWraps)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.msPerReading << " ms per reading from " << std::hex << c.clock);
-        view::BoardView fresh(runtime, board, gameStarted, picMain, picTip);
+        view::BoardView fresh(runtime, board, picMain, picTip);
         runtime.msPerReading = c.msPerReading;
         runtime.clock = c.clock;
         runtime.yields = 0;

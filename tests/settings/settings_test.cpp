@@ -1,9 +1,12 @@
 // The settings file on its own: the exact bytes written, what the reader makes of any bytes, how
 // file values land on the controls, and writes that fail without losing the old file.
 
-#include "app/settings.h"
-#include "tempfolder.h"
+#include "settings/settings.h"
+#include "support/settingsfiles.h"
+#include "support/tempfolder.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -18,7 +21,9 @@
 
 namespace {
 
-using app::SettingsValues;
+using settings::SettingsValues;
+using testing_support::initialFile;
+using testing_support::lines;
 using testing_support::readBytes;
 using testing_support::TempFolder;
 using testing_support::writeBytes;
@@ -38,14 +43,11 @@ std::string describe(const SettingsValues& v)
            std::to_string(v.white) + std::to_string(v.black);
 }
 
-const std::string initialFile = "#TRUE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n0\r\n"
-                                "#TRUE#\r\n#FALSE#\r\n";
-
 TEST(SettingsFormat, InitialStatesGiveTheExact63Bytes)
 {
-    EXPECT_EQ(app::formatSettings(app::initialSettings), initialFile);
+    EXPECT_EQ(settings::formatSettings(settings::initialSettings), initialFile);
     EXPECT_EQ(initialFile.size(), 63u);
-    EXPECT_EQ(app::formatSettings(values(false, true, false, false, true, 2, false, true)),
+    EXPECT_EQ(settings::formatSettings(values(false, true, false, false, true, 2, false, true)),
               "#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#TRUE#\r\n2\r\n#FALSE#\r\n#TRUE#\r\n");
 }
 
@@ -57,7 +59,7 @@ TEST(SettingsFormat, EveryValueSurvivesFormatThenParse)
             const auto bit = [bits](int n) { return ((bits >> n) & 1) != 0; };
             const SettingsValues v =
                 values(bit(0), bit(1), bit(2), bit(3), bit(4), learn, bit(5), bit(6));
-            EXPECT_EQ(app::parseSettings(app::formatSettings(v)), v) << describe(v);
+            EXPECT_EQ(settings::parseSettings(settings::formatSettings(v)), v) << describe(v);
         }
     }
 }
@@ -77,19 +79,11 @@ class SettingsReader : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SettingsReader, ReadsTheValuesItCanAndCountsTheRestAsFalseOrZero)
 {
-    EXPECT_EQ(describe(app::parseSettings(GetParam().bytes)), describe(GetParam().expected));
+    EXPECT_EQ(describe(settings::parseSettings(GetParam().bytes)), describe(GetParam().expected));
 }
 
 const std::string yes = "#TRUE#";
 const std::string no = "#FALSE#";
-// Eight lines joined by a line end.
-std::string lines(const std::vector<std::string>& texts, const std::string& end = "\r\n")
-{
-    std::string s;
-    for (const auto& text : texts)
-        s += text + end;
-    return s;
-}
 const SettingsValues none{};
 const SettingsValues allOn = values(true, true, true, true, true, 2, true, true);
 
@@ -105,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoLineEndsAtAll", yes + yes + yes, none},
         ReadCase{"CrCrLfIsALineEndAndAnEmptyLine", yes + "\r\r\n" + yes,
                  values(true, false, true, 0, 0, 0, 0, 0)},
-        ReadCase{"ByteOrderMarkAtTheStart", "\xEF\xBB\xBF" + initialFile, app::initialSettings},
+        ReadCase{"ByteOrderMarkAtTheStart", "\xEF\xBB\xBF" + initialFile,
+                 settings::initialSettings},
         ReadCase{"ByteOrderMarkLaterIsNoValue", yes + "\r\n\xEF\xBB\xBF" + yes + "\r\n" + yes,
                  values(true, false, true, 0, 0, 0, 0, 0)},
         ReadCase{"SpacesAndTabsAround",
@@ -138,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                  values(false, false, true, false, false, 0, true, false)},
         ReadCase{"BinaryGarbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s, none},
         ReadCase{"LinesAfterTheEighthAreNeverRead", initialFile + "garbage\r\n" + yes + "\r\n",
-                 app::initialSettings},
+                 settings::initialSettings},
         ReadCase{"LineOfTheLongestLength", lines({std::string(58, ' ') + yes, yes}),
                  values(true, true, 0, 0, 0, 0, 0, 0)},
         ReadCase{"LongerLineIsNoValueAndReadingGoesOn", lines({std::string(59, ' ') + yes, yes}),
@@ -171,7 +166,7 @@ class SettingsApply : public ::testing::TestWithParam<ApplyCase> {};
 TEST_P(SettingsApply, FileValuesLandOnTheControlsByTheFrameRule)
 {
     const ApplyCase& c = GetParam();
-    EXPECT_EQ(describe(app::applyToControls(c.controls, c.file)), describe(c.expected));
+    EXPECT_EQ(describe(settings::applyToControls(c.controls, c.file)), describe(c.expected));
 }
 
 const SettingsValues learnedBlack = values(false, true, false, true, false, 1, false, true);
@@ -179,8 +174,9 @@ const SettingsValues learnedBlack = values(false, true, false, true, false, 1, f
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsApply,
     ::testing::Values(
-        ApplyCase{"InitialFile", learnedBlack, app::initialSettings, app::initialSettings},
-        ApplyCase{"NothingOnLeavesEveryFrameEmpty", app::initialSettings, none, none},
+        ApplyCase{"InitialFile", learnedBlack, settings::initialSettings,
+                  settings::initialSettings},
+        ApplyCase{"NothingOnLeavesEveryFrameEmpty", settings::initialSettings, none, none},
         ApplyCase{"TheLastTrueButtonOfAFrameWins", none,
                   values(true, true, true, false, true, 0, true, true),
                   values(false, true, false, false, true, 0, false, true)},
@@ -221,33 +217,33 @@ TEST(SettingsFile, ReadsAtMostTheLimitWhateverTheFileSize)
 
     ASSERT_GE(bytesReadSoFar(), 0) << "no /proc/self/io to count reads";
     long before = bytesReadSoFar();
-    EXPECT_EQ(app::readSettingsFile(huge), values(false, true, 0, 0, 0, 0, 0, 0));
-    EXPECT_LE(bytesReadSoFar() - before, static_cast<long>(app::kMaxFileBytes + 1 + 512));
+    EXPECT_EQ(settings::readSettingsFile(huge), values(false, true, 0, 0, 0, 0, 0, 0));
+    EXPECT_LE(bytesReadSoFar() - before, static_cast<long>(settings::kMaxFileBytes + 1 + 512));
 
     before = bytesReadSoFar();
-    EXPECT_EQ(app::readSettingsFile(longLine), none);
-    EXPECT_LE(bytesReadSoFar() - before, static_cast<long>(app::kMaxFileBytes + 1 + 512));
+    EXPECT_EQ(settings::readSettingsFile(longLine), none);
+    EXPECT_LE(bytesReadSoFar() - before, static_cast<long>(settings::kMaxFileBytes + 1 + 512));
 }
 
 TEST(SettingsFile, UnreadableFilesGiveAllFalse)
 {
     TempFolder folder;
-    EXPECT_EQ(app::readSettingsFile(folder.file("missing.txt")), none);
-    EXPECT_EQ(app::readSettingsFile(folder.path().string()), none) << "a folder";
+    EXPECT_EQ(settings::readSettingsFile(folder.file("missing.txt")), none);
+    EXPECT_EQ(settings::readSettingsFile(folder.path().string()), none) << "a folder";
 }
 
 TEST(SettingsFile, WriteReplacesTheWholeFileAndKeepsItsMode)
 {
     TempFolder folder;
     const std::string path = folder.file("set.txt");
-    ASSERT_TRUE(app::writeSettingsFile(path, app::initialSettings));
+    ASSERT_TRUE(settings::writeSettingsFile(path, settings::initialSettings));
     EXPECT_EQ(readBytes(path), initialFile);
 
     writeBytes(path, std::string(5000, 'z'));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const SettingsValues later = values(false, true, false, false, true, 2, false, true);
-    ASSERT_TRUE(app::writeSettingsFile(path, later));
-    EXPECT_EQ(readBytes(path), app::formatSettings(later));
+    ASSERT_TRUE(settings::writeSettingsFile(path, later));
+    EXPECT_EQ(readBytes(path), settings::formatSettings(later));
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -265,8 +261,19 @@ TEST(SettingsFile, ReadOnlyFileStaysExactlyAsItWas)
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
-    // Also when run by an administrator, whom the system would let write.
-    EXPECT_FALSE(app::writeSettingsFile(path, app::initialSettings));
+    // Also when run by an administrator, whom the system would let write. The player is not
+    // told, but the log is.
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && context.category == std::string_view("mokusera.settings"))
+                warnings.push_back(text.toStdString());
+        });
+    EXPECT_FALSE(settings::writeSettingsFile(path, settings::initialSettings));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
 
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
@@ -285,7 +292,7 @@ bool writeWithSizeLimit(const std::string& path, const SettingsValues& v, rlim_t
         std::signal(SIGXFSZ, SIG_IGN); // the write fails with an error instead of killing us
         const rlimit cap{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &cap);
-        ::_exit(app::writeSettingsFile(path, v) ? 0 : 1);
+        ::_exit(settings::writeSettingsFile(path, v) ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -298,20 +305,20 @@ TEST(SettingsFile, WriteThatStopsPartWayLeavesTheOldFileWhole)
     TempFolder folder;
     const std::string path = folder.file("set.txt");
     const SettingsValues old = values(false, true, false, true, false, 1, false, true);
-    ASSERT_TRUE(app::writeSettingsFile(path, old));
+    ASSERT_TRUE(settings::writeSettingsFile(path, old));
 
-    EXPECT_FALSE(writeWithSizeLimit(path, app::initialSettings, 20));
-    EXPECT_EQ(readBytes(path), app::formatSettings(old));
+    EXPECT_FALSE(writeWithSizeLimit(path, settings::initialSettings, 20));
+    EXPECT_EQ(readBytes(path), settings::formatSettings(old));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
         << "the half-written file was left behind";
 
     // With no old file, no file at all rather than a part of one.
     const std::string fresh = folder.file("fresh.txt");
-    EXPECT_FALSE(writeWithSizeLimit(fresh, app::initialSettings, 20));
+    EXPECT_FALSE(writeWithSizeLimit(fresh, settings::initialSettings, 20));
     EXPECT_FALSE(std::filesystem::exists(fresh));
 
     // The same child with room enough writes, so the limit is what failed it.
-    EXPECT_TRUE(writeWithSizeLimit(path, app::initialSettings, 4096));
+    EXPECT_TRUE(writeWithSizeLimit(path, settings::initialSettings, 4096));
     EXPECT_EQ(readBytes(path), initialFile);
 }
 

@@ -2,7 +2,8 @@
 
 // The settings file set.txt: eight lines, one value each, in the order of SettingsValues. The
 // reader, the writer's bytes and the rule that turns file values into control states are plain
-// functions without any toolkit, so they can be tested and fuzzed on their own.
+// functions over bytes, so they can be tested and fuzzed on their own; the file itself is read
+// and written through the platform.
 //
 // What the reader accepts. Whatever the writer never produces is read by these rules, and a line
 // that fits none of them holds no value, which counts as false (0 for the check box); reading
@@ -25,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace settings {
 
 // One value per line of the file, and equally the states of the dialog's controls: the option
 // buttons on or off, and the check box 0 unchecked, 1 checked, 2 grayed.
@@ -69,7 +70,8 @@ inline constexpr std::size_t kMaxFileBytes = 8 * (kMaxLineBytes + 2) + 3;
 
 // Writes the file for these values whole or not at all: the bytes go to a new file beside it,
 // which replaces the old one only once every byte is written. A file marked read-only is left
-// exactly as it is, also where the system would let us write it. False when nothing was replaced.
+// exactly as it is, also where the system would let us write it. False when nothing was replaced;
+// that is logged as a warning in the category "mokusera.settings" and never shown on the screen.
 bool writeSettingsFile(const std::string& path, const SettingsValues& values);
 
-} // namespace app
+} // namespace settings

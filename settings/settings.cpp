@@ -1,12 +1,11 @@
-// Reading and formatting set.txt. No toolkit here: the fuzzer builds this file on its own.
+// Reading and formatting set.txt: plain functions over bytes, with no toolkit and no files.
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <array>
-#include <cstdio>
 #include <initializer_list>
 
-namespace app {
+namespace settings {
 
 namespace {
 
@@ -99,19 +98,6 @@ SettingsValues parseSettings(std::string_view bytes)
     return values;
 }
 
-SettingsValues readSettingsFile(const std::string& path)
-{
-    std::array<char, kMaxFileBytes + 1> buffer{};
-    std::size_t size = 0;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        // Unbuffered, so the system is asked for these bytes and no more.
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        size = std::fread(buffer.data(), 1, buffer.size(), file);
-        std::fclose(file);
-    }
-    return parseSettings(std::string_view(buffer.data(), size));
-}
-
 std::string formatSettings(const SettingsValues& values)
 {
     const auto word = [](bool on) { return on ? "#TRUE#\r\n" : "#FALSE#\r\n"; };
@@ -149,4 +135,4 @@ SettingsValues applyToControls(SettingsValues controls, const SettingsValues& fi
     return controls;
 }
 
-} // namespace app
+} // namespace settings

@@ -1,8 +1,9 @@
 // The board as a screen reader reads it, in the real main window on the offscreen platform: the
 // table of cells behind the board picture, and the words that announce every move and pass.
 
-#include "app/boardaccessible.h"
-#include "gamewindow.h"
+#include "a11y/boardaccessible.h"
+#include "a11y/words.h"
+#include "app/gamewindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,7 +29,7 @@ using testing_support::parse;
 
 class Accessible : public testing_support::GameWindow {
 protected:
-    QAccessibleInterface* board() { return QAccessible::queryAccessibleInterface(frm.picMain); }
+    QAccessibleInterface* board() { return QAccessible::queryAccessibleInterface(picMain); }
 
     // The name of the cell the table holds at row y − 1, column x − 1.
     std::string name(int x, int y)
@@ -37,16 +38,8 @@ protected:
         return cell ? cell->text(QAccessible::Name).toStdString() : "(none)";
     }
 
-    // Every stone of the game has been drawn. A cell emptied by hand keeps what it last showed.
-    bool drawn()
-    {
-        for (int x = 1; x <= 8; ++x)
-            for (int y = 1; y <= 8; ++y)
-                if (game.Board(x, y) != Empty &&
-                    frm.boardView().ShownBoard()(x, y) != game.Board(x, y))
-                    return false;
-        return true;
-    }
+    // Every stone of the game has been drawn.
+    bool drawn() { return showsTheGame(); }
 
     // Every announcement, and for each whether the board on the screen had caught up with the
     // game when it came.
@@ -68,30 +61,9 @@ protected:
     // Starts a game with the computer moving first.
     void startGameSecond()
     {
-        QTimer accept;
-        accept.setInterval(10);
-        QObject::connect(&accept, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                for (auto* button : dialog->findChildren<QRadioButton*>())
-                    if (button->text() == QStringLiteral("後手"))
-                        button->click();
-                for (auto* button : dialog->findChildren<QAbstractButton*>())
-                    if (button->text() == QStringLiteral("OK"))
-                        button->click();
-            }
-        });
-        accept.start();
-        frm.fileStartClick();
+        startGame([](QWidget& dialog) { testing_support::clickNamed(dialog, "optSecond"); });
     }
 };
-
-TEST(CellNames, GiveTheColumnLetterTheRowAndTheStone)
-{
-    EXPECT_EQ(app::cellName(4, 3, Black), QStringLiteral("D3 黒"));
-    EXPECT_EQ(app::cellName(5, 5, White), QStringLiteral("E5 白"));
-    EXPECT_EQ(app::cellName(1, 1, Empty), QStringLiteral("A1 空き"));
-    EXPECT_EQ(app::cellName(8, 8, Black), QStringLiteral("H8 黒"));
-}
 
 TEST_F(Accessible, BoardIsATableOfSixtyFourCellsInRows)
 {
@@ -108,7 +80,7 @@ TEST_F(Accessible, BoardIsATableOfSixtyFourCellsInRows)
     EXPECT_EQ(table->child(64), nullptr);
 
     // Children run row by row; each knows its place, its table and its square on the screen.
-    const QPoint origin = frm.picMain->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = picMain->mapToGlobal(QPoint(0, 0));
     for (int y = 1; y <= 8; ++y) {
         for (int x = 1; x <= 8; ++x) {
             SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
@@ -128,7 +100,7 @@ TEST_F(Accessible, BoardIsATableOfSixtyFourCellsInRows)
             EXPECT_EQ(cell->rect(), square);
             EXPECT_EQ(table->childAt(square.left(), square.top()), cell);
             EXPECT_EQ(table->childAt(square.right(), square.bottom()), cell);
-            EXPECT_EQ(cell->text(QAccessible::Name), app::cellName(x, y, Empty));
+            EXPECT_EQ(cell->text(QAccessible::Name), a11y::cellName(x, y, Empty));
         }
     }
     EXPECT_EQ(table->childAt(origin.x() + 512, origin.y()), nullptr);
@@ -157,23 +129,22 @@ TEST_F(Accessible, FocusedCellIsTheCursorCell)
 {
     startGame();
     QAccessibleInterface* table = board();
-    frm.cursorShown = false;
     EXPECT_EQ(table->focusChild(), nullptr) << "no cursor, no focused cell";
 
     // The offscreen platform makes no window active by itself.
     QApplication::setActiveWindow(&frm);
-    frm.picMain->setFocus();
-    ASSERT_TRUE(frm.picMain->hasFocus());
-    frm.cursorX = 3;
-    frm.cursorY = 6;
-    frm.cursorShown = true;
+    picMain->setFocus();
+    ASSERT_TRUE(picMain->hasFocus());
+    // From the centre cell D4 to C6.
+    for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Down, Qt::Key_Down})
+        key(k);
     QAccessibleInterface* focused = table->focusChild();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("C6 空き"));
     EXPECT_TRUE(focused->state().focused);
     EXPECT_FALSE(table->tableInterface()->cellAt(5, 3)->state().focused) << "D6 is not the cursor";
 
-    frm.picMain->clearFocus();
+    picMain->clearFocus();
     EXPECT_FALSE(focused->state().focused) << "the board lost the focus";
     EXPECT_EQ(table->focusChild(), focused) << "the cursor cell is still the table's current one";
 }
@@ -193,10 +164,10 @@ TEST_F(Accessible, HumanMoveAndTheComputersAnswerAreAnnouncedAfterTheirDrawing)
     // An illegal click, a pass answered No and a refused pass say nothing.
     leftClick(1, 1);
     rt.answer(platform::vbNo);
-    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    rightClick();
     rt.answer(vbYes);
     rt.answer(vbOK);
-    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    rightClick();
     EXPECT_EQ(heard->texts.size(), 2u);
 }
 
@@ -237,7 +208,7 @@ TEST_P(Passes, AreAnnouncedWithTheComputersReply)
     const auto heard = listen();
     for (const int reply : c.answers)
         rt.answer(reply);
-    frm.picMainMouseDown(2, 0, 10.f, 10.f);
+    rightClick();
     EXPECT_EQ(heard->texts, c.heard);
     // The pass itself draws nothing; the computer's reply is told once it is on the screen.
     ASSERT_FALSE(heard->drawn.empty());

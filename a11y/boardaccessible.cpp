@@ -1,6 +1,6 @@
-#include "app/boardaccessible.h"
+#include "a11y/boardaccessible.h"
 
-#include "app/frmmain.h"
+#include "a11y/words.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,93 +9,9 @@
 #include <QWidget>
 #include <array>
 
-namespace app {
+namespace a11y {
 
 namespace {
-
-QString colourWord(rules::Cell color)
-{
-    return color == rules::Black ? QStringLiteral("黒") : QStringLiteral("白");
-}
-
-// Lives as a child of the board picture: what the interfaces read, and the events that tell a
-// screen reader what changed.
-class BoardAccess : public QObject {
-    Q_OBJECT
-
-public:
-    BoardAccess(FrmMain& frm, const rules::Grid& board, QWidget& picture)
-        : QObject(&picture), m_frm(frm), m_board(board), m_picture(picture), m_named(board)
-    {
-        picture.installEventFilter(this);
-        connect(&frm, &FrmMain::cursorChanged, this, &BoardAccess::focusCursorLater);
-        connect(&frm, &FrmMain::announced, this, &BoardAccess::announce);
-    }
-
-    const rules::Grid& board() const { return m_board; }
-    const QString& announcement() const { return m_announcement; }
-
-    bool isCursor(int x, int y) const
-    {
-        return m_frm.cursorShown && m_frm.cursorX == x && m_frm.cursorY == y;
-    }
-    QAccessibleInterface* cursorCell() const;
-    // The cursor cell holds the keyboard focus.
-    bool cursorFocused() const { return m_frm.cursorShown && m_picture.hasFocus(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &m_picture) {
-            // Every drawing ends by enabling the picture: the board on the screen is final then,
-            // never one of the computer's trial positions.
-            if (event->type() == QEvent::EnabledChange && m_picture.isEnabled())
-                reportChangedNames();
-            else if (event->type() == QEvent::FocusIn)
-                focusCursorLater();
-        }
-        return false;
-    }
-
-private:
-    void announce(const QString& text)
-    {
-        reportChangedNames();
-        m_announcement = text;
-        if (!QAccessible::isActive())
-            return;
-        QAccessibleEvent event(&m_picture, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
-
-    void reportChangedNames();
-
-    // Qt reports the focus of the picture itself after its focus-in handlers have run, so the
-    // cell's focus goes out later, to be the last word.
-    void focusCursorLater()
-    {
-        if (m_focusPending)
-            return;
-        m_focusPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_focusPending = false;
-            if (!QAccessible::isActive() || !cursorFocused())
-                return;
-            if (QAccessibleInterface* cell = cursorCell()) {
-                QAccessibleEvent event(cell, QAccessible::Focus);
-                QAccessible::updateAccessibility(&event);
-            }
-        });
-    }
-
-    FrmMain& m_frm;
-    const rules::Grid& m_board;
-    QWidget& m_picture;
-    QString m_announcement;
-    // The board as its cell names last reported it.
-    rules::Grid m_named;
-    bool m_focusPending = false;
-};
 
 class BoardAccessible;
 
@@ -302,12 +218,14 @@ BoardAccessible* boardInterface(QWidget& picture)
     return dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(&picture));
 }
 
+} // namespace
+
 QAccessibleInterface* BoardAccess::cursorCell() const
 {
     BoardAccessible* board = boardInterface(m_picture);
-    if (!board || !m_frm.cursorShown || !rules::onBoard(m_frm.cursorX, m_frm.cursorY))
+    if (!board || !m_cursorShown || !rules::onBoard(m_cursorX, m_cursorY))
         return nullptr;
-    return board->cell(m_frm.cursorX, m_frm.cursorY);
+    return board->cell(m_cursorX, m_cursorY);
 }
 
 void BoardAccess::reportChangedNames()
@@ -327,6 +245,8 @@ void BoardAccess::reportChangedNames()
             }
 }
 
+namespace {
+
 QAccessibleInterface* boardFactory(const QString& /*className*/, QObject* object)
 {
     if (!object || !object->isWidgetType() ||
@@ -339,61 +259,76 @@ QAccessibleInterface* boardFactory(const QString& /*className*/, QObject* object
 
 } // namespace
 
-QString cellLabel(int x, int y)
+BoardAccess::BoardAccess(const rules::Grid& board, QWidget& picture)
+    : QObject(&picture), m_board(board), m_picture(picture), m_named(board)
 {
-    return QChar(u'A' + (x - 1)) + QString::number(y);
+    picture.installEventFilter(this);
 }
 
-QString cellName(int x, int y, rules::Cell value)
+bool BoardAccess::cursorFocused() const
 {
-    const QString content = value == rules::Black   ? QStringLiteral("黒")
-                            : value == rules::White ? QStringLiteral("白")
-                                                    : QStringLiteral("空き");
-    return cellLabel(x, y) + u' ' + content;
+    return m_cursorShown && m_picture.hasFocus();
 }
 
-QString moveAnnouncement(rules::Cell color, int x, int y, int turned)
+void BoardAccess::setCursor(int x, int y, bool shown)
 {
-    return colourWord(color) + u' ' + cellLabel(x, y) + QStringLiteral("、") +
-           QString::number(turned) + QStringLiteral("個返しました");
+    m_cursorX = x;
+    m_cursorY = y;
+    m_cursorShown = shown;
+    focusCursorLater();
 }
 
-QString passAnnouncement(rules::Cell color)
+bool BoardAccess::eventFilter(QObject* watched, QEvent* event)
 {
-    return colourWord(color) + QStringLiteral(" パス");
+    if (watched == &m_picture) {
+        // Every drawing ends by enabling the picture: the board on the screen is final then,
+        // never one of the computer's trial positions.
+        if (event->type() == QEvent::EnabledChange && m_picture.isEnabled())
+            reportChangedNames();
+        else if (event->type() == QEvent::FocusIn)
+            focusCursorLater();
+    }
+    return false;
 }
 
-QString moveAnnouncement(rules::Cell color, const rules::Grid& before, const rules::Grid& after)
+void BoardAccess::announce(const QString& text)
 {
-    int placedX = 0;
-    int placedY = 0;
-    int turned = 0;
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y) {
-            if (before(x, y) == rules::Empty && after(x, y) != rules::Empty) {
-                placedX = x;
-                placedY = y;
-            } else if (before(x, y) != after(x, y)) {
-                ++turned;
-            }
+    reportChangedNames();
+    m_announcement = text;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(&m_picture, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Qt reports the focus of the picture itself after its focus-in handlers have run, so the cell's
+// focus goes out later, to be the last word.
+void BoardAccess::focusCursorLater()
+{
+    if (m_focusPending)
+        return;
+    m_focusPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_focusPending = false;
+        if (!QAccessible::isActive() || !cursorFocused())
+            return;
+        if (QAccessibleInterface* cell = cursorCell()) {
+            QAccessibleEvent event(cell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
         }
-    if (placedX == 0)
-        return passAnnouncement(color);
-    return moveAnnouncement(color, placedX, placedY, turned);
+    });
 }
 
-void installBoardAccessible(FrmMain& frm, const rules::Grid& board)
+BoardAccess& installBoardAccessible(QWidget& picture, const rules::Grid& board)
 {
     QAccessible::installFactory(boardFactory);
-    QWidget& picture = *frm.picMain;
     picture.setObjectName(QLatin1String(boardObjectName));
-    new BoardAccess(frm, board, picture);
+    auto* access = new BoardAccess(board, picture);
     // An interface made for the picture before it had its name would stay in Qt's cache.
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&picture);
     if (iface && !dynamic_cast<BoardAccessible*>(iface))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    return *access;
 }
 
-} // namespace app
-
-#include "boardaccessible.moc"
+} // namespace a11y

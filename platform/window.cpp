@@ -1,0 +1,69 @@
+#include "platform/window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool compositorPlaces()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QMargins marginsBetween(const QRect& outer, const QRect& inner)
+{
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QMargins frameOf(const QWidget& window, const QWidget* owner)
+{
+    if (window.frameGeometry() != window.geometry() || !owner)
+        return marginsBetween(window.frameGeometry(), window.geometry());
+    return marginsBetween(owner->frameGeometry(), owner->geometry());
+}
+
+void place(QWidget& window, QPoint centre, const QScreen* screen, const QMargins& frame)
+{
+    QRect outer(QPoint(0, 0), window.size().grownBy(frame));
+    outer.moveCenter(centre);
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        outer.moveLeft(
+            std::max(area.left(), std::min(outer.left(), area.x() + area.width() - outer.width())));
+        outer.moveTop(
+            std::max(area.top(), std::min(outer.top(), area.y() + area.height() - outer.height())));
+    }
+    // A window's position is that of its frame.
+    window.move(outer.topLeft());
+}
+
+} // namespace
+
+void centreOnScreen(QWidget& window)
+{
+    if (compositorPlaces())
+        return;
+    const QScreen* screen = window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    place(window, screen->availableGeometry().center(), screen, frameOf(window, owner));
+}
+
+void centreOnOwner(QWidget& window, const QWidget& owner)
+{
+    if (compositorPlaces())
+        return;
+    const QWidget& ownerWindow = *owner.window();
+    place(window, ownerWindow.frameGeometry().center(), ownerWindow.screen(),
+          frameOf(window, &ownerWindow));
+}
+
+} // namespace platform

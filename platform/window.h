@@ -1,0 +1,17 @@
+#pragma once
+
+// Where a window first appears. On X11 the program places its windows itself, so that they are
+// centred also where no window manager does it: centred on the screen's available area, or over
+// their owner, then moved wholly inside that area with their frame, the top-left corner winning
+// where the window is larger than the area. A frame not yet known is taken to be like the
+// owner's. On Wayland the compositor alone places windows: nothing is moved there, and dialogs
+// find their place through their parent.
+
+class QWidget;
+
+namespace platform {
+
+void centreOnScreen(QWidget& window);
+void centreOnOwner(QWidget& window, const QWidget& owner);
+
+} // namespace platform
