@@ -5,6 +5,7 @@
 #include "app/frmoption.h"
 #include "app/frmver.h"
 #include "app/helpcommand.h"
+#include "platform/icon.h"
 #include "platform/picturebox.h"
 #include "platform/qtruntime.h"
 #include "platform/window.h"
@@ -31,7 +32,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/mokusera.png")));
+    setWindowIcon(platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))));
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
