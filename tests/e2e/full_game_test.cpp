@@ -172,6 +172,11 @@ TEST_P(FullGame, PlaysToTheResult)
         }
         EXPECT_TRUE(symmetricStones(screen, cell(), scale == std::round(scale), model.Board));
     }
+
+    // Closed after a whole game, the program ends cleanly; built for leak checks, it runs its
+    // whole shutdown first, and a leak would end it with a report and a failing status.
+    x.requestClose(window);
+    EXPECT_EQ(program->waitExit(10000), 0);
 }
 
 std::string setupName(const ::testing::TestParamInfo<Opening>& info)
