@@ -43,6 +43,7 @@ protected:
     void reject() override;
 
 private:
+    void fitToFont();
     // Runs at each display, before the dialog takes input: reloads the controls from set.txt when
     // the file exists, and clears OptionCancelled.
     void displayHandler();

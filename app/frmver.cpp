@@ -1,11 +1,14 @@
 #include "app/frmver.h"
 
 #include "app/version.h"
+#include "platform/icon.h"
 #include "platform/window.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -38,10 +41,11 @@ FrmVer::FrmVer(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(px(3180), px(2175));
 
-    Image1 = new QLabel(this);
+    Image1 = new platform::IconLabel(
+        platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))),
+        QSize(px(480), px(480)), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(px(465), px(360), px(480), px(480));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/mokusera.png")));
 
     Label1 = labelAt("Label1", QStringLiteral("モクセラ ver ") + QLatin1String(programVersion),
                      1305, 480, this);
@@ -52,6 +56,33 @@ FrmVer::FrmVer(QWidget* parent)
     cmdOK->setGeometry(px(983), px(1320), px(1215), px(375));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    fitToFont();
+}
+
+void FrmVer::fitToFont()
+{
+    // As designed at the usual font sizes, where the name's line is at most 24 pixels tall; a
+    // larger font scales the design by one factor, every part at least as large as its contents
+    // and the window around them all.
+    const double factor = std::max(1.0, Label1->sizeHint().height() / 24.0);
+    const auto scaled = [factor](int design) {
+        return static_cast<int>(std::lround(design * factor));
+    };
+    for (QWidget* part : std::initializer_list<QWidget*>{Image1, Label1, Label2, cmdOK}) {
+        const QRect design = part->geometry();
+        part->setGeometry(scaled(design.x()), scaled(design.y()),
+                          std::max(scaled(design.width()), part->sizeHint().width()),
+                          std::max(scaled(design.height()), part->sizeHint().height()));
+    }
+    const auto below = [&](const QWidget* above, QWidget* part) {
+        part->move(part->x(), std::max(part->y(), above->geometry().bottom() + 1 + scaled(4)));
+    };
+    below(Label1, Label2);
+    below(Label2, cmdOK);
+    const int right = std::max(
+        {Label1->geometry().right(), Label2->geometry().right(), cmdOK->geometry().right()});
+    setFixedSize(std::max(scaled(px(3180)), right + 1 + scaled(8)),
+                 std::max(scaled(px(2175)), cmdOK->geometry().bottom() + 1 + scaled(8)));
 }
 
 void FrmVer::showEvent(QShowEvent* event)

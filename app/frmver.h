@@ -22,6 +22,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitToFont();
+
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/frmmain.h"
+#include "platform/display.h"
 #include "platform/qtruntime.h"
 #include "rules/game.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
 {
     if (const auto status = app::answerCommandLine(argc, argv, std::cout, std::cerr))
         return *status;
+    if (!platform::checkDisplay(argc, argv))
+        return 1;
     QApplication application(argc, argv);
     platform::QtRuntime runtime;
     rules::Game game(runtime);

@@ -151,7 +151,12 @@ TEST_F(Options, IsLaidOutAsDesigned)
         const QWidget* widget = childNamed(dlg, c.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(c.inside));
-        EXPECT_EQ(widget->geometry(), c.geometry);
+        // At the usual font size every control stands where it was designed, as large as
+        // designed or as its contents need, whichever is more.
+        EXPECT_EQ(widget->pos(), c.geometry.topLeft());
+        if (!qobject_cast<const QGroupBox*>(widget)) {
+            EXPECT_EQ(widget->size(), c.geometry.size().expandedTo(widget->sizeHint()));
+        }
         const auto* box = qobject_cast<const QGroupBox*>(widget);
         const auto* abstractButton = qobject_cast<const QAbstractButton*>(widget);
         EXPECT_EQ(box ? box->title() : abstractButton->text(), QString::fromUtf8(c.caption));
@@ -172,6 +177,34 @@ TEST_F(Options, IsLaidOutAsDesigned)
     EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
               "OK キャンセル 先手 後手 レベル1 レベル2 レベル3 白 黒 "
               "コンピュータはゲームのたびに学習する");
+}
+
+// Runs at every font size: make test runs it once more with 192-dpi fonts.
+TEST_F(Options, ClipsNoControlAndNoText)
+{
+    QRect all;
+    for (const QWidget* widget : dlg.findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty())
+            continue; // the style's own parts
+        SCOPED_TRACE(widget->objectName().toStdString());
+        const QSize hint = widget->sizeHint();
+        EXPECT_GE(widget->width(), hint.width());
+        EXPECT_GE(widget->height(), hint.height());
+        const QWidget* parent = widget->parentWidget();
+        if (parent != &dlg) {
+            EXPECT_TRUE(parent->rect().contains(widget->geometry())) << "stands out of its frame";
+        }
+        for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != widget && !other->objectName().isEmpty()) {
+                EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
+                    << "overlaps " << other->objectName().toStdString();
+            }
+        }
+        // The check box may run past the dialog's edge as designed, but not its caption.
+        all |= QRect(widget->mapTo(&dlg, QPoint(0, 0)),
+                     widget->objectName() == QLatin1String("chkLearn") ? hint : widget->size());
+    }
+    EXPECT_TRUE(dlg.rect().contains(all)) << "the dialog cuts off a control";
 }
 
 TEST_F(Options, FirstDisplayWithNoFileShowsTheInitialStatesAndOkWritesThe63Bytes)

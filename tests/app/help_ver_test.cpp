@@ -88,7 +88,28 @@ TEST(VersionWindow, IsLaidOutAsDesigned)
     EXPECT_LE(label2->geometry().bottom(), okButton(ver)->y());
 
     EXPECT_EQ(okButton(ver)->text(), QStringLiteral("OK"));
-    EXPECT_EQ(okButton(ver)->geometry(), QRect(66, 88, 81, 25));
+    EXPECT_EQ(okButton(ver)->pos(), QPoint(66, 88));
+    EXPECT_EQ(okButton(ver)->size(), QSize(81, 25).expandedTo(okButton(ver)->sizeHint()));
+}
+
+// Runs at every font size: make test runs it once more with 192-dpi fonts.
+TEST(VersionWindow, ClipsNothing)
+{
+    FrmVer ver;
+    QRect all;
+    for (const QWidget* part : ver.findChildren<QWidget*>()) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_GE(part->width(), part->sizeHint().width());
+        EXPECT_GE(part->height(), part->sizeHint().height());
+        for (const QWidget* other : ver.findChildren<QWidget*>()) {
+            if (other != part) {
+                EXPECT_FALSE(part->geometry().intersects(other->geometry()))
+                    << "overlaps " << other->objectName().toStdString();
+            }
+        }
+        all |= part->geometry();
+    }
+    EXPECT_TRUE(ver.rect().contains(all)) << "the window cuts off a part";
 }
 
 using VersionCommand = testing_support::GameWindow;
