@@ -23,12 +23,18 @@ bool namesPlatform(const char* arg)
     return std::strcmp(name, "platform") == 0 || std::strncmp(name, "platform=", 9) == 0;
 }
 
+// Qt's X11 platform takes the display from its -display option as well.
+bool namesDisplay(const char* arg)
+{
+    return std::strcmp(arg, "-display") == 0 || std::strcmp(arg, "--display") == 0;
+}
+
 } // namespace
 
 bool checkDisplay(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i)
-        if (namesPlatform(argv[i]))
+        if (namesPlatform(argv[i]) || (namesDisplay(argv[i]) && i + 1 < argc))
             return true;
     if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") ||
         isSet("WAYLAND_SOCKET"))

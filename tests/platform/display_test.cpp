@@ -71,6 +71,8 @@ TEST(CheckDisplay, NeedsADisplayOrAPlatformNamedForQt)
         {"-platform", {}, {"-platform", "offscreen"}, true},
         {"--platform", {}, {"--platform", "offscreen"}, true},
         {"-platform=", {}, {"-platform=offscreen"}, true},
+        {"-display", {}, {"-display", ":1"}, true},
+        {"--display without its value", {}, {"--display"}, false},
         {"other options", {}, {"-platformtheme", "gtk3", "-style", "fusion"}, false},
         {"a value that looks like the option", {}, {"platform"}, false},
     };
