@@ -3,16 +3,21 @@
 # make bench builds optimised and runs the benchmarks
 # make fuzz  builds the settings-file fuzzer with clang and runs it for FUZZ_SECONDS
 # make test also fails on any warning and on any difference from clang-format
+# make package builds the hardened release and writes the Debian package and the portable
+#            archive into dist/; make test checks them
 
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
+PACKAGE_BUILD := build-package
+DIST := dist
 FUZZ_SECONDS ?= 60
 CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-normal test-asan format-check bench fuzz screenshot format clean
+.PHONY: all deps build run test test-normal test-asan format-check bench fuzz package screenshot \
+        format clean
 
 all: build
 
@@ -28,9 +33,11 @@ run: build
 
 test: format-check test-normal test-asan fuzz
 
-# The tests build with every warning an error.
-test-normal: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_WERROR=ON
+# The tests build with every warning an error; among them are the checks of the packages that
+# make package wrote into dist/.
+test-normal: deps package
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_WERROR=ON \
+	  -DMOKUSERA_DIST_DIR=$(CURDIR)/$(DIST)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && $(CTEST)
 
@@ -57,6 +64,21 @@ fuzz: deps
 	$(FUZZ_BUILD)/tests/fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
+# Debian's flags with every hardening feature. CMake reads CXXFLAGS and LDFLAGS but never
+# CPPFLAGS, so those go in with the compiler's flags; dpkg's -O2 stands in for CMake's -O3.
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMOKUSERA_TESTS=OFF \
+	  -DMOKUSERA_WERROR=ON -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/mokusera_*.deb $(PACKAGE_BUILD)/mokusera-*.tar.gz
+	cd $(PACKAGE_BUILD) && cpack
+	rm -rf $(DIST)
+	mkdir -p $(DIST)
+	cp $(PACKAGE_BUILD)/mokusera_*.deb $(PACKAGE_BUILD)/mokusera-*.tar.gz $(DIST)/
+
 screenshot: build
 	tools/with-xvfb $(BUILD)/tools/screenshot $(BUILD)/bin/mokusera docs/screenshot.png
 
@@ -67,4 +89,4 @@ format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(DIST)

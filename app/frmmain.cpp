@@ -5,11 +5,13 @@
 #include "app/frmoption.h"
 #include "app/frmver.h"
 #include "app/helpcommand.h"
+#include "platform/icon.h"
 #include "platform/picturebox.h"
 #include "platform/qtruntime.h"
 #include "platform/window.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
+#include "view/sharp.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,16 +32,18 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/mokusera.png")));
+    setWindowIcon(platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))));
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
-    picMain = new platform::PictureBox(view::makeBoardPicture(), client);
+    picMain = new platform::PictureBox(view::makeBoardPicture(),
+                                       std::make_shared<view::BoardRendition>(), client);
     m_access = &a11y::installBoardAccessible(*picMain, m_game.Board);
     picMain->move(0, 0);
     picMain->setFocusPolicy(Qt::StrongFocus);
     picMain->setInputEnabled(false);
-    picTip = new platform::PictureBox(view::makeTileSheet(), client);
+    picTip = new platform::PictureBox(view::makeTileSheet(),
+                                      std::make_shared<view::TileRendition>(), client);
     picTip->setObjectName(QStringLiteral("picTip"));
     picTip->move(312, 376);
     picTip->hide();

@@ -295,7 +295,7 @@ void FrmOption::setControlStates(const settings::SettingsValues& states)
 
 std::string FrmOption::settingsPath() const
 {
-    return platform::pathUnder(m_runtime.programFolder(), "set.txt");
+    return settings::settingsFilePath(m_runtime.programFolder());
 }
 
 void FrmOption::keyPressEvent(QKeyEvent* event)

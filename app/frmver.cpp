@@ -1,6 +1,7 @@
 #include "app/frmver.h"
 
 #include "app/version.h"
+#include "platform/icon.h"
 #include "platform/window.h"
 
 #include <QLabel>
@@ -40,10 +41,11 @@ FrmVer::FrmVer(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(px(3180), px(2175));
 
-    Image1 = new QLabel(this);
+    Image1 = new platform::IconLabel(
+        platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))),
+        QSize(px(480), px(480)), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(px(465), px(360), px(480), px(480));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/mokusera.png")));
 
     Label1 = labelAt("Label1", QStringLiteral("モクセラ ver ") + QLatin1String(programVersion),
                      1305, 480, this);

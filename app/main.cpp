@@ -1,11 +1,18 @@
+#include "app/commandline.h"
 #include "app/frmmain.h"
+#include "platform/display.h"
 #include "platform/qtruntime.h"
 #include "rules/game.h"
 
 #include <QApplication>
+#include <iostream>
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = app::answerCommandLine(argc, argv, std::cout, std::cerr))
+        return *status;
+    if (!platform::checkDisplay(argc, argv))
+        return 1;
     QApplication application(argc, argv);
     platform::QtRuntime runtime;
     rules::Game game(runtime);

@@ -1,26 +1,61 @@
 #pragma once
 
+#include "platform/blit.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 namespace platform {
+
+// How a picture box's image is drawn at a device pixel ratio that is not whole, where scaling the
+// logical image would give lines and shapes of uneven widths.
+class Rendition {
+public:
+    virtual ~Rendition() = default;
+    // The picture drawn at ratio for its devicePixelRatio, or a null image where the logical
+    // picture scaled by the window system serves (whole ratios).
+    [[nodiscard]] virtual QImage picture(qreal ratio) const = 0;
+    // Where a logical coordinate of the picture lies on the picture drawn at ratio; monotonic,
+    // the same mapping across and down.
+    [[nodiscard]] virtual int place(int logical, qreal ratio) const = 0;
+};
 
 // A picture box with a persistent off-screen image. Drawing goes into image() and reaches the
 // screen only at refresh(); the window system repaints from the image as far as it has been drawn.
 // A frame can be laid over the image on the screen; it is painted at every repaint and never
 // becomes part of the image.
+//
+// With a rendition, the box also keeps its image at the device pixel ratio it is shown at: every
+// blit through bitBlt() or stretchBlt() is done on both, the device one with the rendition's
+// places, and it is that one the screen shows. When the ratio changes (the window moved to another
+// screen), the device image is drawn anew from the rendition's picture and the blits since the
+// last clear().
 class PictureBox : public QWidget {
     Q_OBJECT
 
 public:
     PictureBox(QImage picture, QWidget* parent = nullptr);
+    PictureBox(QImage picture, std::shared_ptr<const Rendition> rendition,
+               QWidget* parent = nullptr);
 
     // The persistent image, to draw into. Format_RGB32, the size of the picture.
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }
     const QImage& picture() const { return m_picture; }
+
+    // The image at ratio, or null where the logical image serves (no rendition, or a whole
+    // ratio). Drawn when first asked for, then kept in step with image().
+    const QImage* deviceImage(qreal ratio) const;
+
+    // Blits from src into the image, in logical pixels, as platform::BitBlt and StretchBlt do.
+    // src must live until the next clear().
+    void bitBlt(int x, int y, int w, int h, const PictureBox& src, int sx, int sy, Rop rop);
+    void stretchBlt(int x, int y, int w, int h, const PictureBox& src, int sx, int sy, int sw,
+                    int sh, Rop rop);
 
     // The image becomes the picture again.
     void clear();
@@ -56,8 +91,24 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct Blit {
+        int x, y, w, h;
+        const PictureBox* src;
+        int sx, sy, sw, sh;
+        Rop rop;
+    };
+    void blitDevice(const Blit& blit) const;
+    QRect placed(const QRect& logical, qreal ratio) const;
+
     QImage m_picture;
     QImage m_image;
+    std::shared_ptr<const Rendition> m_rendition;
+    // The blits since the last clear; the picture at m_deviceRatio and the image drawn from it
+    // and them, both null where that ratio needs none.
+    std::vector<Blit> m_blits;
+    mutable qreal m_deviceRatio = 0;
+    mutable QImage m_devicePicture;
+    mutable QImage m_device;
     QRect m_frame;
     int m_frameWidth = 0;
     QColor m_frameColor;

@@ -68,10 +68,17 @@ inline constexpr std::size_t kMaxFileBytes = 8 * (kMaxLineBytes + 2) + 3;
 // is refused and stops there: the check box and both colour buttons keep their states.
 [[nodiscard]] SettingsValues applyToControls(SettingsValues controls, const SettingsValues& file);
 
+// Where set.txt lives for the program in programFolder: beside it, or for the installed copy in the
+// user's configuration folder (see platform/settingsfolder.h). Empty when the installed copy finds
+// no such folder in its environment.
+[[nodiscard]] std::string settingsFilePath(const std::string& programFolder);
+
 // Writes the file for these values whole or not at all: the bytes go to a new file beside it,
 // which replaces the old one only once every byte is written. A file marked read-only is left
-// exactly as it is, also where the system would let us write it. False when nothing was replaced;
-// that is logged as a warning in the category "mokusera.settings" and never shown on the screen.
+// exactly as it is, also where the system would let us write it. The folder that holds the file
+// is made first when it is missing, with its parents, for the user alone. False when nothing was
+// replaced (also for an empty path); that is logged as one warning in the category
+// "mokusera.settings" and never shown on the screen.
 bool writeSettingsFile(const std::string& path, const SettingsValues& values);
 
 } // namespace settings

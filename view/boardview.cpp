@@ -37,7 +37,6 @@ void BoardView::hideCursor()
 
 void BoardView::DrawBoard()
 {
-    const QImage& tiles = m_picTip.image();
     m_picMain.setInputEnabled(false);
     m_picMain.clear();
 
@@ -47,10 +46,9 @@ void BoardView::DrawBoard()
             const rules::Cell v = m_board(x, y);
             if ((v == rules::Black || v == rules::White) && m_shownBoard(x, y) == v) {
                 const int tx = (v - 1) * 64;
-                QImage& image = m_picMain.image();
-                platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, tx, 64,
+                m_picMain.bitBlt((x - 1) * 64, (y - 1) * 64, 64, 64, m_picTip, tx, 64,
                                  Rop::SrcErase);
-                platform::BitBlt(image, (x - 1) * 64, (y - 1) * 64, 64, 64, tiles, tx, 0,
+                m_picMain.bitBlt((x - 1) * 64, (y - 1) * 64, 64, 64, m_picTip, tx, 0,
                                  Rop::SrcInvert);
             }
         }
@@ -69,10 +67,9 @@ void BoardView::DrawBoard()
                 // Each frame goes over the narrower one before it, so the stone widens about the
                 // cell's centre line.
                 const int left = (x - 1) * 64 + 32 - width / 2;
-                QImage& image = m_picMain.image();
-                platform::StretchBlt(image, left, (y - 1) * 64, width, 64, tiles, tx, 64, 64, 64,
+                m_picMain.stretchBlt(left, (y - 1) * 64, width, 64, m_picTip, tx, 64, 64, 64,
                                      Rop::SrcErase);
-                platform::StretchBlt(image, left, (y - 1) * 64, width, 64, tiles, tx, 0, 64, 64,
+                m_picMain.stretchBlt(left, (y - 1) * 64, width, 64, m_picTip, tx, 0, 64, 64,
                                      Rop::SrcInvert);
                 m_shownBoard(x, y) = m_board(x, y);
                 m_picMain.refresh();

@@ -4,6 +4,7 @@
 
 #include "gamewindow.h"
 #include "platform/files.h"
+#include "platform/settingsfolder.h"
 #include "settings/settings.h"
 #include "support/settingsfiles.h"
 #include "support/tempfolder.h"
@@ -493,6 +494,30 @@ TEST_F(Options, EscDoesNothingEnterWorksOnlyOnAFocusedButtonAndCloseIsCancel)
     EXPECT_EQ(game.Board, rules::Grid{});
     EXPECT_TRUE(action("fileStart")->isEnabled());
     EXPECT_TRUE(action("setOption")->isEnabled());
+}
+
+// The installed copy, told so by the marker beside it, keeps the file in the user's folder: made
+// at the first OK, read back at every display, nothing written beside the program.
+TEST_F(Options, TheInstalledCopyKeepsItsFileInTheUsersConfigurationFolder)
+{
+    testing_support::TempFolder config;
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+    writeBytes(platform::pathUnder(rt.folder, platform::installedMarker), "");
+    const std::string userFile = config.file("mokusera/set.txt");
+
+    fromOptions([&] { click(button("cmdOK")); });
+    EXPECT_EQ(readBytes(userFile), initialFile);
+    EXPECT_FALSE(std::filesystem::exists(setTxt())) << "written beside the program";
+    EXPECT_TRUE(rt.boxes.empty());
+
+    const SettingsValues stored{false, true, false, false, true, 1, false, true};
+    writeBytes(userFile, settings::formatSettings(stored));
+    fromOptions([&] {
+        EXPECT_EQ(controls(), stored);
+        click(button("cmdCancel"));
+    });
+    qputenv("XDG_CONFIG_HOME", xdg);
 }
 
 } // namespace

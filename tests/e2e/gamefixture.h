@@ -7,10 +7,12 @@
 #include "support/boardpicture.h"
 #include "support/boards.h"
 #include "view/pictures.h"
+#include "view/sharp.h"
 #include "xdriver.h"
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -27,12 +29,38 @@ inline const std::string title = "モクセラ";
 
 using testing_support::expectedBoard;
 
+// The board at a device pixel ratio as the screen must show it: a pixel multiple of the 1× board
+// at whole ratios, the board drawn at the device's resolution with its stones otherwise.
+inline QImage expectedBoard(const rules::Grid& board, double scale)
+{
+    if (scale == std::round(scale)) {
+        const QImage image = expectedBoard(board);
+        return image.scaled(image.size() * static_cast<int>(scale), Qt::IgnoreAspectRatio,
+                            Qt::FastTransformation);
+    }
+    const view::DeviceCell cell = view::DeviceCell::at(scale);
+    const int c = cell.size;
+    QImage image = view::makeBoardPicture(cell);
+    const QImage tiles = view::makeTileSheet(cell);
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if (const int v = board(x, y)) {
+                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, c,
+                                 platform::Rop::SrcErase);
+                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, 0,
+                                 platform::Rop::SrcInvert);
+            }
+    return image;
+}
+
 class Game : public ::testing::Test {
 protected:
     void SetUp() override { launch(); }
 
     // Starts the program; settings, when given, are written to set.txt in its folder first.
-    void launch(const std::string& settings = {})
+    // Waits for the board to come to rest unless told not to (a board not wholly on the screen
+    // cannot be read).
+    void launch(const std::string& settings = {}, bool settle = true)
     {
         ASSERT_TRUE(x.valid()) << "no X server: run under tools/with-xvfb";
         // A program folder of its own, so that no settings file of another run is found.
@@ -43,10 +71,15 @@ protected:
         std::filesystem::copy_file(MOKUSERA_EXE, folder / "mokusera");
         if (!settings.empty())
             std::ofstream(folder / "set.txt", std::ios::binary) << settings;
-        program = std::make_unique<Program>((folder / "mokusera").string());
+        std::vector<std::string> env;
+        if (scale != 1)
+            env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+        program = std::make_unique<Program>((folder / "mokusera").string(),
+                                            std::vector<std::string>{}, env);
         window = x.waitForWindow(title);
         ASSERT_NE(window, 0u) << "the main window did not appear";
-        waitForStableBoard();
+        if (settle)
+            waitForStableBoard();
     }
 
     void TearDown() override
@@ -55,17 +88,22 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // The board picture's top-left corner on the screen: the client's bottom 512 rows.
+    // A cell of the board on the screen, in device pixels.
+    int cell() const { return view::DeviceCell::at(scale).size; }
+
+    // The board picture on the screen: the client's bottom rows.
     Rect board()
     {
         const Rect g = x.geometry(window);
-        return {g.x, g.y + g.height - 512, 512, 512};
+        const int side = 8 * cell();
+        return {g.x, g.y + g.height - side, side, side};
     }
 
+    // A click on the centre of cell (cx, cy).
     void clickCell(int cx, int cy, int button = 1)
     {
         const Rect b = board();
-        x.click(b.x + (cx - 1) * 64 + 32, b.y + (cy - 1) * 64 + 32, button);
+        x.click(b.x + (cx - 1) * cell() + cell() / 2, b.y + (cy - 1) * cell() + cell() / 2, button);
     }
 
     // Waits until two grabs 650 ms apart agree: longer than the pause after the human's move, so
@@ -87,10 +125,13 @@ protected:
     // Number of board pixels that differ from the expected picture.
     int differences(const std::vector<std::uint32_t>& screen, const QImage& expected)
     {
+        const int side = expected.width();
+        if (screen.size() != static_cast<std::size_t>(side * side))
+            return side * side;
         int count = 0;
-        for (int y = 0; y < 512; ++y)
-            for (int x0 = 0; x0 < 512; ++x0)
-                if (screen[static_cast<std::size_t>(y * 512 + x0)] !=
+        for (int y = 0; y < side; ++y)
+            for (int x0 = 0; x0 < side; ++x0)
+                if (screen[static_cast<std::size_t>(y * side + x0)] !=
                     (expected.pixel(x0, y) & 0xffffffu))
                     ++count;
         return count;
@@ -167,6 +208,8 @@ protected:
         return result;
     }
 
+    // The device pixel ratio the program runs at (QT_SCALE_FACTOR); set before launch().
+    double scale = 1;
     XSession x;
     std::filesystem::path folder;
     std::unique_ptr<Program> program;

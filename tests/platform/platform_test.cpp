@@ -4,13 +4,17 @@
 #include "platform/files.h"
 #include "platform/picturebox.h"
 #include "platform/qtruntime.h"
+#include "platform/window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +82,59 @@ INSTANTIATE_TEST_SUITE_P(
                               QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No},
                       BoxCase{MsgButtons::YesNo, QMessageBox::NoButton, platform::vbNo,
                               QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No}));
+
+TEST(MessageBoxes, BelongToTheModalWindowThatAsksOrElseToTheMainWindow)
+{
+    platform::QtRuntime runtime;
+    QWidget mainWindow;
+    QDialog dialog(&mainWindow);
+    runtime.setMainWindow(&mainWindow);
+    std::vector<QWidget*> owners;
+    const auto answerNextBox = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            owners.push_back(box->parentWidget());
+            box->button(QMessageBox::Ok)->click();
+        });
+    };
+    answerNextBox();
+    runtime.messageBox("置ける場所があります", MsgButtons::Ok);
+    QTimer::singleShot(0, [&] {
+        answerNextBox();
+        runtime.messageBox("What color do you like ?", MsgButtons::Ok);
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(owners, (std::vector<QWidget*>{&mainWindow, &dialog}));
+}
+
+TEST(Placement, CentresOnTheScreenAndKeepsTheWindowInsideIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget small;
+    small.resize(300, 200);
+    platform::centreOnScreen(small);
+    EXPECT_EQ(small.frameGeometry().center(), area.center());
+
+    // Larger than the screen: the top-left corner wins.
+    QWidget large;
+    large.resize(area.width() + 50, area.height() + 30);
+    platform::centreOnScreen(large);
+    EXPECT_EQ(large.frameGeometry().topLeft(), area.topLeft());
+
+    // Over an owner near the screen's corner, the dialog stays on the screen.
+    QWidget owner;
+    owner.setGeometry(area.right() - 100, area.bottom() - 80, 200, 160);
+    QWidget dialog;
+    dialog.resize(300, 200);
+    platform::centreOnOwner(dialog, owner);
+    EXPECT_TRUE(area.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << ", " << dialog.frameGeometry().y();
+    owner.move(area.center() - QPoint(100, 80));
+    platform::centreOnOwner(dialog, owner);
+    EXPECT_EQ(dialog.frameGeometry().center(), owner.frameGeometry().center());
+}
 
 TEST(EventPump, WaitForEventsReturnsAtTheTimeoutOrAtAnEvent)
 {

@@ -1,6 +1,7 @@
 // The settings file on its own: the exact bytes written, what the reader makes of any bytes, how
 // file values land on the controls, and writes that fail without losing the old file.
 
+#include "platform/settingsfolder.h"
 #include "settings/settings.h"
 #include "support/settingsfiles.h"
 #include "support/tempfolder.h"
@@ -320,6 +321,77 @@ TEST(SettingsFile, WriteThatStopsPartWayLeavesTheOldFileWhole)
     // The same child with room enough writes, so the limit is what failed it.
     EXPECT_TRUE(writeWithSizeLimit(path, settings::initialSettings, 4096));
     EXPECT_EQ(readBytes(path), initialFile);
+}
+
+// The warnings logged in the settings' category while it lives.
+class SettingsWarnings {
+public:
+    SettingsWarnings() : m_previous(qInstallMessageHandler(&record)) { logged().clear(); }
+    ~SettingsWarnings() { qInstallMessageHandler(m_previous); }
+    SettingsWarnings(const SettingsWarnings&) = delete;
+    SettingsWarnings& operator=(const SettingsWarnings&) = delete;
+
+    static std::vector<std::string>& logged()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg && context.category == std::string_view("mokusera.settings"))
+            logged().push_back(text.toStdString());
+    }
+    QtMessageHandler m_previous;
+};
+
+TEST(SettingsFile, TheFirstWriteMakesTheMissingFoldersForTheUserAlone)
+{
+    TempFolder folder;
+    const std::string path = folder.file("config/mokusera/set.txt");
+    SettingsWarnings warnings;
+    ASSERT_TRUE(settings::writeSettingsFile(path, settings::initialSettings));
+    EXPECT_EQ(readBytes(path), initialFile);
+    EXPECT_TRUE(warnings.logged().empty());
+    for (const char* made : {"config", "config/mokusera"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.file(made).c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
+    }
+}
+
+TEST(SettingsFile, AFolderThatCannotBeMadeIsLoggedOnceAndNothingIsWritten)
+{
+    TempFolder folder;
+    writeBytes(folder.file("config"), "a file where the folder should be");
+    const std::string path = folder.file("config/mokusera/set.txt");
+    SettingsWarnings warnings;
+    EXPECT_FALSE(settings::writeSettingsFile(path, settings::initialSettings));
+    ASSERT_EQ(warnings.logged().size(), 1u);
+    EXPECT_NE(warnings.logged()[0].find(folder.file("config/mokusera")), std::string::npos)
+        << warnings.logged()[0];
+    EXPECT_EQ(readBytes(folder.file("config")), "a file where the folder should be");
+}
+
+TEST(SettingsFile, NowhereToKeepTheFileIsLoggedOnce)
+{
+    SettingsWarnings warnings;
+    EXPECT_FALSE(settings::writeSettingsFile("", settings::initialSettings));
+    EXPECT_EQ(warnings.logged().size(), 1u);
+}
+
+// The path follows the marker beside the program; the rule itself is tested in the platform's
+// tests.
+TEST(SettingsFile, PathIsBesideTheProgramUnlessTheCopyIsInstalled)
+{
+    TempFolder program;
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/config");
+    EXPECT_EQ(settings::settingsFilePath(program.path().string()), program.file("set.txt"));
+    writeBytes(program.file(platform::installedMarker), "");
+    EXPECT_EQ(settings::settingsFilePath(program.path().string()), "/config/mokusera/set.txt");
+    qputenv("XDG_CONFIG_HOME", xdg);
 }
 
 } // namespace

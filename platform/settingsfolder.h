@@ -1,0 +1,30 @@
+#pragma once
+
+// Where set.txt lives. A copy that runs from its own folder (the build folder, an unpacked
+// archive) keeps it beside the program. The installed copy, whose program folder belongs to the
+// system, keeps it in the user's configuration folder instead; only the install step puts the
+// marker file beside that program, so the marker alone tells the two apart.
+
+#include <string>
+
+namespace platform {
+
+// The marker's name in the program folder.
+inline constexpr const char* installedMarker = "installed-copy";
+
+// The rule itself. xdgConfigHome and home are the variables' values, empty when unset. For an
+// installed copy: $XDG_CONFIG_HOME/mokusera when that is an absolute path, else
+// $HOME/.config/mokusera when HOME is one; empty when neither is, which leaves no folder to use.
+[[nodiscard]] std::string settingsFolderFor(const std::string& programFolder, bool installed,
+                                            const std::string& xdgConfigHome,
+                                            const std::string& home);
+
+// The rule applied to this process's environment and to the marker beside the program in
+// programFolder.
+[[nodiscard]] std::string settingsFolder(const std::string& programFolder);
+
+// Makes folder and whichever of its parents are missing, each for its owner alone, as the XDG
+// rules ask of a configuration folder. True when the folder is there afterwards.
+bool makeSettingsFolder(const std::string& folder);
+
+} // namespace platform

@@ -1,0 +1,200 @@
+// The board and the stones at the device's resolution: the same rules as the 1× pictures at cell
+// size 64, lines of whole equal widths and round symmetric stones at other sizes, and a picture
+// box that keeps its device image in step with its logical one.
+
+#include "platform/picturebox.h"
+#include "support/scriptedruntime.h"
+#include "tests/view/pixelrules.h"
+#include "view/boardview.h"
+#include "view/pictures.h"
+#include "view/sharp.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace viewtest;
+using view::DeviceCell;
+
+// Lengths of the runs of black along row y (or column x when down), from one edge to the other.
+std::vector<std::pair<int, int>> blackRuns(const QImage& image, int at, bool down)
+{
+    std::vector<std::pair<int, int>> runs; // start, length
+    const int n = down ? image.height() : image.width();
+    for (int i = 0; i < n; ++i) {
+        const bool isBlack = (down ? image.pixel(at, i) : image.pixel(i, at)) == black;
+        if (!isBlack)
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == i)
+            ++runs.back().second;
+        else
+            runs.push_back({i, 1});
+    }
+    return runs;
+}
+
+TEST(DevicePictures, AtCellSize64AreThe1xPictures)
+{
+    EXPECT_TRUE(sameImage(view::makeBoardPicture(DeviceCell{64}), view::makeBoardPicture()));
+    EXPECT_TRUE(sameImage(view::makeTileSheet(DeviceCell{64}), view::makeTileSheet()));
+}
+
+TEST(DevicePictures, CellsFollowTheRatio)
+{
+    struct Case {
+        qreal ratio;
+        int cell;
+    };
+    for (const Case c : {Case{1, 64},
+                         {1.25, 80},
+                         {1.5, 96},
+                         {1.75, 112},
+                         {2, 128},
+                         {2.5, 160},
+                         {1.1, 70},
+                         {0.75, 48}}) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_EQ(DeviceCell::at(c.ratio).size, c.cell);
+    }
+}
+
+// At each size: the cell pitch is the cell, the frame and the seven grid lines each of one width
+// across and down, the dots symmetric about their crossing's line.
+TEST(DevicePictures, BoardHasWholeEqualLineWidths)
+{
+    struct Case {
+        int cell, frame, line;
+    };
+    for (const Case c : {Case{80, 3, 1}, {96, 3, 2}, {112, 4, 2}, {144, 5, 2}, {70, 2, 1}}) {
+        SCOPED_TRACE(c.cell);
+        const QImage board = view::makeBoardPicture(DeviceCell{c.cell});
+        ASSERT_EQ(board.size(), QSize(8 * c.cell, 8 * c.cell));
+        EXPECT_DOUBLE_EQ(board.devicePixelRatio(), c.cell / 64.0);
+        for (const bool down : {false, true}) {
+            // Through the middle of a cell: nothing there but the frame and the lines.
+            const auto runs = blackRuns(board, c.cell / 2, down);
+            ASSERT_EQ(runs.size(), 9u);
+            EXPECT_EQ(runs.front(), std::make_pair(0, c.frame));
+            EXPECT_EQ(runs.back(), std::make_pair(8 * c.cell - c.frame, c.frame));
+            for (int k = 1; k <= 7; ++k)
+                EXPECT_EQ(runs[static_cast<std::size_t>(k)],
+                          std::make_pair(k * c.cell - c.line, c.line))
+                    << "line " << k;
+        }
+        // The dot at the crossing after cells 2 and 6: mirror images about the line's centre.
+        for (const int k : {2, 6}) {
+            const int last = k * c.cell - 1; // the line's last pixel
+            const int first = k * c.cell - c.line;
+            for (int d = 0; d < c.cell / 4; ++d)
+                for (int e = 0; e < c.cell / 4; ++e)
+                    ASSERT_EQ(board.pixel(last + d, last + e), board.pixel(first - d, first - e))
+                        << "dot at " << k << " offset " << d << ", " << e;
+            EXPECT_EQ(board.pixel(last + c.cell / 16, last), black) << "the dot is larger";
+        }
+    }
+}
+
+// The shapes of every tile are mirror- and transpose-symmetric, the stones touch each edge, the
+// masks are black exactly on the shapes and the white stone's outline is of one width on all
+// four sides.
+TEST(DevicePictures, StonesAreRoundAndEven)
+{
+    struct Case {
+        int cell, outline;
+    };
+    for (const Case c : {Case{80, 1}, {96, 2}, {112, 2}, {70, 1}}) {
+        SCOPED_TRACE(c.cell);
+        const int n = c.cell;
+        const QImage sheet = view::makeTileSheet(DeviceCell{n});
+        ASSERT_EQ(sheet.size(), QSize(3 * n, 2 * n));
+        for (int column = 0; column < 3; ++column) {
+            const int left = column * n;
+            for (int w = 0; w < n; ++w)
+                for (int u = 0; u < n; ++u)
+                    for (const int row : {0, n}) {
+                        const QRgb p = sheet.pixel(left + u, row + w);
+                        ASSERT_EQ(p, sheet.pixel(left + n - 1 - u, row + w)) << u << ", " << w;
+                        ASSERT_EQ(p, sheet.pixel(left + u, row + n - 1 - w)) << u << ", " << w;
+                        ASSERT_EQ(p, sheet.pixel(left + w, row + u)) << u << ", " << w;
+                        // Outside the shape both are white; inside, the mask is black.
+                        const bool shape = sheet.pixel(left + u, n + w) == black;
+                        if (!shape) {
+                            ASSERT_EQ(sheet.pixel(left + u, w), white);
+                        }
+                    }
+        }
+        for (const int column : {0, 1}) {
+            EXPECT_EQ(sheet.pixel(column * n, n / 2), black) << "touches the left edge";
+            EXPECT_EQ(sheet.pixel(column * n, 0), white) << "but not in the corner";
+        }
+        const auto across = blackRuns(sheet.copy(n, 0, n, n), n / 2, false);
+        ASSERT_EQ(across.size(), 2u);
+        EXPECT_EQ(across.front(), std::make_pair(0, c.outline));
+        EXPECT_EQ(across.back(), std::make_pair(n - c.outline, c.outline));
+    }
+}
+
+TEST(DevicePictures, PlacesKeepCellEdgesAndCentres)
+{
+    const DeviceCell cell{96};
+    for (int k = 0; k <= 8; ++k)
+        EXPECT_EQ(cell.place(64 * k), 96 * k);
+    // Every frame of the growth, centred in its cell.
+    for (int width = 8; width <= 64; width += 8) {
+        const int left = cell.place(64 + 32 - width / 2);
+        const int right = cell.place(64 + 32 + width / 2);
+        EXPECT_EQ(right - left, width * 3 / 2);
+        EXPECT_EQ(left - 96, 96 + 96 - right);
+    }
+    // A cell size that is not a whole multiple of 8 still centres alike.
+    const DeviceCell odd{70};
+    for (int d = 0; d <= 32; ++d)
+        EXPECT_EQ(odd.place(64 * 3 + 32 - d) + odd.place(64 * 3 + 32 + d), 2 * (70 * 3 + 35));
+}
+
+// The board drawn by the view into boxes with renditions: the logical image as ever, and at 1.5
+// the device image is the device board with device stones, also when first asked for after the
+// drawing or asked for at another ratio in between.
+TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
+{
+    testing_support::ScriptedRuntime runtime;
+    runtime.msPerReading = 10;
+    rules::Grid board = grid({"B.......", "........", "........", "...WB...", "...BW...",
+                              "........", "........", ".......W"});
+    platform::PictureBox picMain(view::makeBoardPicture(),
+                                 std::make_shared<view::BoardRendition>());
+    platform::PictureBox picTip(view::makeTileSheet(), std::make_shared<view::TileRendition>());
+    view::BoardView view(runtime, board, picMain, picTip);
+
+    EXPECT_EQ(picMain.deviceImage(1), nullptr);
+    EXPECT_EQ(picMain.deviceImage(2), nullptr) << "whole ratios scale the 1× image";
+    ASSERT_NE(picMain.deviceImage(1.5), nullptr);
+    view.DrawBoard(); // grows every stone
+    EXPECT_TRUE(sameImage(picMain.image(), boardWith(board)));
+
+    QImage expected = view::makeBoardPicture(DeviceCell{96});
+    const QImage tiles = view::makeTileSheet(DeviceCell{96});
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if (const int v = board(x, y)) {
+                platform::BitBlt(expected, (x - 1) * 96, (y - 1) * 96, 96, 96, tiles, (v - 1) * 96,
+                                 96, platform::Rop::SrcErase);
+                platform::BitBlt(expected, (x - 1) * 96, (y - 1) * 96, 96, 96, tiles, (v - 1) * 96,
+                                 0, platform::Rop::SrcInvert);
+            }
+    const QImage* device = picMain.deviceImage(1.5);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(sameImage(*device, expected)) << "kept in step";
+    EXPECT_DOUBLE_EQ(device->devicePixelRatio(), 1.5);
+
+    ASSERT_NE(picMain.deviceImage(1.25), nullptr);
+    EXPECT_EQ(picMain.deviceImage(1.25)->size(), QSize(640, 640));
+    EXPECT_TRUE(sameImage(*picMain.deviceImage(1.5), expected)) << "drawn anew";
+
+    view.DrawBoard(); // nothing changed: every stone at once
+    EXPECT_TRUE(sameImage(*picMain.deviceImage(1.5), expected)) << "after a redraw";
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// What the board looks like at a device pixel ratio that is not whole.
+//
+// At ratio 1 the board is the 512×512 picture, exact to the pixel, and at whole ratios the
+// window system shows a pixel multiple of it, which keeps every width equal. At 1.5, scaling the
+// picture would give some grid lines one device pixel and others two. So there the pictures are
+// drawn again from their descriptions at the device's resolution, with every measure taken in
+// device pixels:
+// - a cell is 64·ratio device pixels, rounded to an even number (96 at 1.5), the board eight
+//   cells (768): the cell pitch is equal everywhere and the image's own ratio, cell / 64, makes it
+//   512 logical pixels, so clicks keep their 64-pixel cells;
+// - the frame is round(2·ratio) device pixels on every side (3 at 1.5) and each grid line
+//   round(ratio) (2), at the end of its cell as at 1×; the dots are discs of radius √10·ratio
+//   about the centre of the crossing;
+// - the stones are the discs of the description at the device cell's size, the white one's
+//   outline round(ratio) wide by the same neighbour rule, so they come out round and symmetric;
+// - the animation's blits keep their logical rectangles and are placed by DeviceCell::place:
+//   cell edges map to cell edges, and offsets from a cell's centre scale alike on both sides, so
+//   the frames are 12, 24, …, 96 device pixels wide at 1.5, centred, and squeeze the device tile
+//   by nearest neighbour with the same mask-then-stone compositing.
+// The rules at size 64 are those of the 1× pictures, which a test holds them to.
+
+#include "view/sharp.h"
+
+#include "view/pictures.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace view {
+
+namespace {
+
+constexpr QRgb black = 0xff000000u;
+constexpr QRgb white = 0xffffffffu;
+constexpr QRgb red = 0xffff0000u;
+
+bool whole(qreal ratio)
+{
+    return std::abs(ratio - std::round(ratio)) < 1e-6 && ratio > 0.5;
+}
+
+// Round half up of a non-negative n / d.
+int roundDiv(std::int64_t n, std::int64_t d)
+{
+    return static_cast<int>((2 * n + d) / (2 * d));
+}
+
+// Round half up of a non-negative measure given in 64ths of a cell, at this cell size.
+int measure(int sixtyFourths, int cell)
+{
+    return std::max(1, roundDiv(std::int64_t{sixtyFourths} * cell, 64));
+}
+
+} // namespace
+
+DeviceCell DeviceCell::at(qreal ratio)
+{
+    return {std::max(2, 2 * static_cast<int>(std::lround(32 * ratio)))};
+}
+
+int DeviceCell::place(int logical) const
+{
+    const int cell = logical >= 0 ? logical / 64 : -((-logical + 63) / 64);
+    const int offset = logical - 64 * cell - 32;
+    const int scaled = roundDiv(std::int64_t{std::abs(offset)} * size, 64);
+    return cell * size + size / 2 + (offset < 0 ? -scaled : scaled);
+}
+
+QImage makeBoardPicture(DeviceCell cell)
+{
+    const int c = cell.size;
+    const int side = 8 * c;
+    const int frame = measure(2, c);
+    const int line = measure(1, c);
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(boardBlue);
+    const auto onLine = [&](int i) { return i < frame || i >= side - frame || i % c >= c - line; };
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            if (onLine(x) || onLine(y))
+                row[x] = black;
+    }
+    // In doubled coordinates the crossing's centre and the pixel centres are whole numbers.
+    const std::int64_t radius2 = 40LL * c * c; // (2·√10·c/64)², times 4096
+    for (const int kx : {2, 6}) {
+        for (const int ky : {2, 6}) {
+            const int cx2 = 2 * kx * c - line;
+            const int cy2 = 2 * ky * c - line;
+            for (int y = ky * c - 2 * c / 8; y < ky * c + 2 * c / 8; ++y)
+                for (int x = kx * c - 2 * c / 8; x < kx * c + 2 * c / 8; ++x) {
+                    const std::int64_t dx = 2 * x + 1 - cx2;
+                    const std::int64_t dy = 2 * y + 1 - cy2;
+                    if (4096 * (dx * dx + dy * dy) <= radius2)
+                        image.setPixel(x, y, black);
+                }
+        }
+    }
+    image.setDevicePixelRatio(cell.ratio());
+    return image;
+}
+
+QImage makeTileSheet(DeviceCell cell)
+{
+    const int c = cell.size;
+    // Pixel centres within 31.82/64 of a cell from the tile's centre, as at 1×.
+    const auto inDisc = [c](int u, int w) {
+        const std::int64_t a = 2 * u + 1 - c;
+        const std::int64_t b = 2 * w + 1 - c;
+        return 4096 * (a * a + b * b) <= 4050LL * c * c;
+    };
+    const int outlineWidth = measure(1, c);
+    const auto outside = [&](int a, int b) {
+        return a < 0 || a >= c || b < 0 || b >= c || !inDisc(a, b);
+    };
+    const auto outline = [&](int u, int w) {
+        for (int k = 1; k <= outlineWidth; ++k)
+            if (outside(u - k, w) || outside(u + k, w) || outside(u, w - k) || outside(u, w + k))
+                return true;
+        return false;
+    };
+    const int squareFrom = measure(8, c);
+    const int squareTo = c - 1 - squareFrom;
+
+    QImage sheet(3 * c, 2 * c, QImage::Format_RGB32);
+    sheet.fill(white);
+    for (int w = 0; w < c; ++w) {
+        for (int u = 0; u < c; ++u) {
+            if (inDisc(u, w)) {
+                sheet.setPixel(u, w, black);                             // black stone
+                sheet.setPixel(u, c + w, black);                         // its mask
+                sheet.setPixel(c + u, w, outline(u, w) ? black : white); // white stone
+                sheet.setPixel(c + u, c + w, black);                     // its mask
+            }
+            if (u >= squareFrom && u <= squareTo && w >= squareFrom && w <= squareTo) {
+                sheet.setPixel(2 * c + u, w, red);
+                sheet.setPixel(2 * c + u, c + w, black);
+            }
+        }
+    }
+    sheet.setDevicePixelRatio(cell.ratio());
+    return sheet;
+}
+
+QImage BoardRendition::picture(qreal ratio) const
+{
+    return whole(ratio) ? QImage() : makeBoardPicture(DeviceCell::at(ratio));
+}
+
+int BoardRendition::place(int logical, qreal ratio) const
+{
+    return DeviceCell::at(ratio).place(logical);
+}
+
+QImage TileRendition::picture(qreal ratio) const
+{
+    return whole(ratio) ? QImage() : makeTileSheet(DeviceCell::at(ratio));
+}
+
+int TileRendition::place(int logical, qreal ratio) const
+{
+    return DeviceCell::at(ratio).place(logical);
+}
+
+} // namespace view
