@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,72 @@
 #include <utility>
 
 namespace platform {
+
+namespace {
+
+// Follows the keys while a message box is up, so that it can return only once the key that
+// answered it is up again.
+//
+// With a screen reader, Qt's bridge hands every key to the reader before the program sees it, and
+// posts it again once the reader has looked at it; a box then closes on the posted press. If the
+// next box opened before the reader has seen the release of that key, Orca, finding no window of
+// its own after the first box went, takes the new box as its window while it looks at the release,
+// and then drops the new box's activation as one it already has: the box's text is never read,
+// only its button. So the release counts only in the form the box's press came in: posted again
+// by the bridge, or straight from the window system.
+class KeyUpWatch : public QObject {
+public:
+    KeyUpWatch() { qApp->installEventFilter(this); }
+    ~KeyUpWatch() override { qApp->removeEventFilter(this); }
+
+    // Returns once every key pressed since the watch began is up again, or after a second at most,
+    // for a release that never comes (the keyboard taken by another program). Presses of keys and
+    // buttons meanwhile are dropped, as the program is not yet done with the box.
+    void waitForKeysUp()
+    {
+        if (m_down.isEmpty())
+            return;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        limit.start(std::chrono::seconds(1));
+        m_loop.exec();
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (m_loop.isRunning() &&
+            (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+            return true;
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return false;
+        if (type == QEvent::KeyPress) {
+            if (m_loop.isRunning())
+                return true;
+            m_down.insert(key->key());
+            if (!event->spontaneous())
+                m_posted.insert(key->key());
+        } else if (event->spontaneous() != m_posted.contains(key->key())) {
+            m_down.remove(key->key());
+            if (m_down.isEmpty() && m_loop.isRunning())
+                m_loop.quit();
+        }
+        return false;
+    }
+
+private:
+    QSet<int> m_down;
+    // Keys whose press came posted again by the accessibility bridge.
+    QSet<int> m_posted;
+    QEventLoop m_loop;
+};
+
+} // namespace
 
 void QtRuntime::yield()
 {
@@ -65,7 +133,9 @@ int QtRuntime::messageBox(const std::string& text, MsgButtons buttons)
         if (QAbstractButton* shown = box.button(button))
             shown->setText(QString::fromUtf8(caption));
     // Esc and the close box answer No on a Yes/No box.
+    KeyUpWatch keys;
     const int answer = box.exec();
+    keys.waitForKeysUp();
     // The keyboard goes back to the owner, also where no window manager hands it over.
     if (owner)
         owner->activateWindow();
