@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/frmmain.h"
+#include "app/version.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
 #include "rules/game.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     if (!platform::checkDisplay(argc, argv))
         return 1;
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QLatin1String(app::desktopId));
     platform::QtRuntime runtime;
     rules::Game game(runtime);
     app::FrmMain frmMain(runtime, game);

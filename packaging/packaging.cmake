@@ -2,7 +2,6 @@
 # makes with CPack: the Debian package (the "system" component) and an archive of the portable
 # program folder (the "portable" component, which a plain install leaves out).
 
-set(MOKUSERA_ID jp.mokusera.Mokusera)
 set(MOKUSERA_RELEASE_DATE 2026-12-22)
 set(MOKUSERA_RELEASE_TIME "Tue, 22 Dec 2026 09:00:00 +0000")
 set(MOKUSERA_MAINTAINER
