@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -17,66 +16,59 @@ namespace platform {
 
 namespace {
 
-// Follows the keys while a message box is up, so that it can return only once the key that
-// answered it is up again.
+// Makes a message box take its answer from Return, Enter and Esc when the key comes up again,
+// not when it goes down, as its buttons already do for Space and the mouse.
 //
-// With a screen reader, Qt's bridge hands every key to the reader before the program sees it, and
-// posts it again once the reader has looked at it; a box then closes on the posted press. If the
-// next box opened before the reader has seen the release of that key, Orca, finding no window of
-// its own after the first box went, takes the new box as its window while it looks at the release,
-// and then drops the new box's activation as one it already has: the box's text is never read,
-// only its button. So the release counts only in the form the box's press came in: posted again
-// by the bridge, or straight from the window system.
-class KeyUpWatch : public QObject {
+// With a screen reader, Qt's bridge hands every key to the reader before the program sees it. A
+// box that closed on the press is gone before the reader has seen the release; Orca, finding no
+// window of its own then, looks for the active one while it handles the release, and when the
+// next box has opened meanwhile (a pass refused), it takes that box as the window it already has
+// and drops the box's own activation: the box's text is never read, only its button. Answered on
+// the release, the box is still there while the reader handles both keys, and the next box is new
+// to it. The watch sits on the box and its buttons, so it sees the keys only after the bridge.
+class AnswerOnRelease : public QObject {
 public:
-    KeyUpWatch() { qApp->installEventFilter(this); }
-    ~KeyUpWatch() override { qApp->removeEventFilter(this); }
-
-    // Returns once every key pressed since the watch began is up again, or after a second at most,
-    // for a release that never comes (the keyboard taken by another program). Presses of keys and
-    // buttons meanwhile are dropped, as the program is not yet done with the box.
-    void waitForKeysUp()
+    explicit AnswerOnRelease(QMessageBox& box)
     {
-        if (m_down.isEmpty())
-            return;
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, &m_loop, &QEventLoop::quit);
-        limit.start(std::chrono::seconds(1));
-        m_loop.exec();
+        box.installEventFilter(this);
+        for (QWidget* child : box.findChildren<QWidget*>())
+            child->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (m_loop.isRunning() &&
-            (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
-            return true;
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        if (m_resending || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat())
+        if (!answers(*key))
             return false;
         if (type == QEvent::KeyPress) {
-            if (m_loop.isRunning())
-                return true;
-            m_down.insert(key->key());
-            if (!event->spontaneous())
-                m_posted.insert(key->key());
-        } else if (event->spontaneous() != m_posted.contains(key->key())) {
-            m_down.remove(key->key());
-            if (m_down.isEmpty() && m_loop.isRunning())
-                m_loop.quit();
+            // Held down, the key answers once, when it comes up.
+            if (!key->isAutoRepeat())
+                m_pressed = key->key();
+            return true;
         }
-        return false;
+        if (key->isAutoRepeat() || key->key() != m_pressed)
+            return true;
+        m_pressed = 0;
+        QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        m_resending = true;
+        QCoreApplication::sendEvent(watched, &press);
+        m_resending = false;
+        return true;
     }
 
 private:
-    QSet<int> m_down;
-    // Keys whose press came posted again by the accessibility bridge.
-    QSet<int> m_posted;
-    QEventLoop m_loop;
+    static bool answers(const QKeyEvent& key)
+    {
+        return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+               key.key() == Qt::Key_Escape;
+    }
+
+    int m_pressed = 0;
+    bool m_resending = false;
 };
 
 } // namespace
@@ -133,9 +125,8 @@ int QtRuntime::messageBox(const std::string& text, MsgButtons buttons)
         if (QAbstractButton* shown = box.button(button))
             shown->setText(QString::fromUtf8(caption));
     // Esc and the close box answer No on a Yes/No box.
-    KeyUpWatch keys;
+    const AnswerOnRelease onRelease(box);
     const int answer = box.exec();
-    keys.waitForKeysUp();
     // The keyboard goes back to the owner, also where no window manager hands it over.
     if (owner)
         owner->activateWindow();

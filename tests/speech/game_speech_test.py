@@ -326,6 +326,7 @@ def main():
             print("What Orca said:", flush=True)
             for _, text in desktop.spoken():
                 print("   ", repr(text))
+            print("The program's last words:", *errors.splitlines()[-20:], sep="\n    ")
         desktop.remove()
         shutil.rmtree(folder, ignore_errors=True)
     if failures:
