@@ -83,6 +83,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{MsgButtons::YesNo, QMessageBox::NoButton, platform::vbNo,
                               QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No}));
 
+// Return answers when it comes up: a screen reader still has the box while it handles the key,
+// so a box that opens right after is new to it and read.
+TEST(MessageBoxes, TakeTheirAnswerFromAKeyWhenItComesUp)
+{
+    bool openAfterPress = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyPress(focused, Qt::Key_Return);
+        QTest::keyPress(focused, Qt::Key_Return, {},
+                        -1); // no autorepeat flag in QTest: a 2nd press
+        openAfterPress = box->isVisible();
+        QTest::keyRelease(focused, Qt::Key_Return);
+    });
+    platform::QtRuntime runtime;
+    EXPECT_EQ(runtime.messageBox("パスしますか？", MsgButtons::YesNo), platform::vbYes);
+    EXPECT_TRUE(openAfterPress) << "the box closed on the press";
+}
+
 TEST(MessageBoxes, BelongToTheModalWindowThatAsksOrElseToTheMainWindow)
 {
     platform::QtRuntime runtime;
@@ -202,7 +222,7 @@ TEST(Files, ProgramFolderAndFileExistence)
     QDir::setCurrent(before);
 }
 
-TEST(PictureBox, ClearsToItsPictureAndReportsPressesOnlyWhileEnabled)
+TEST(PictureBox, ClearsToItsPictureAndReportsPressesOnlyWhileItTakesInput)
 {
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -220,9 +240,20 @@ TEST(PictureBox, ClearsToItsPictureAndReportsPressesOnlyWhileEnabled)
     EXPECT_EQ(spy[0], (QVariantList{1, 1, 10.f, 20.f}));
     EXPECT_EQ(spy[1], (QVariantList{2, 2, 63.f, 0.f}));
 
-    box.setEnabled(false);
+    // Input shut out: presses and keys go unreported, and the focus stays.
+    QSignalSpy keys(&box, &platform::PictureBox::keyDown);
+    box.setFocusPolicy(Qt::StrongFocus);
+    QApplication::setActiveWindow(&box);
+    box.setFocus();
+    box.setInputEnabled(false);
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 20));
-    EXPECT_EQ(spy.count(), 2) << "a disabled box reports no presses";
+    QTest::keyClick(&box, Qt::Key_Right);
+    EXPECT_EQ(spy.count(), 2) << "a box that takes no input reports no presses";
+    EXPECT_EQ(keys.count(), 0);
+    EXPECT_TRUE(box.hasFocus());
+    box.setInputEnabled(true);
+    QTest::keyClick(&box, Qt::Key_Right);
+    EXPECT_EQ(keys.count(), 1);
 }
 
 } // namespace
