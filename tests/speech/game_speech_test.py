@@ -247,8 +247,8 @@ class Player:
 
     def result(self):
         mine, theirs = self.board.count(WHITE), self.board.count(BLACK)
-        index, text = self.said_after(self.heard_up_to, "the result",
-                                      lambda t: t.startswith("あなた : "), 60)
+        _, text = self.said_after(self.heard_up_to, "the result",
+                                  lambda t: t.startswith("あなた : "), 60)
         check(f"あなた : {mine}" in text and f"相手 : {theirs}" in text,
               f"the result {text!r}, counts {mine} and {theirs}")
         mark = self.d.mark()
