@@ -5,9 +5,9 @@ Usage: game_speech_test.py <mokusera>, on a private session bus and X server (db
 tools/with-xvfb); MOKUSERA_ORCA_LOG=file keeps Orca's debug log there. Orca runs with its default settings on a desktop of its own (desktop.py); the
 test presses keys as a person does and checks what Orca asked to speak: the options dialog and a
 radio group, the cursor's cell alone at each arrow, the pass question and its refusal, every move
-of both sides as a notification in the order played, and the result with both counts. It keeps
-its own board to choose the human's moves (the first legal cell) and to check the computer's
-reply and the counts that end it. Ends by the File menu's exit and fails on any report of the
+of both sides as a notification in the order played, the human's passes when it has no cell, and
+the result with both counts. It keeps its own board to choose the human's moves (the cell that
+turns the most) and to check the computer's reply and the counts that end it. Ends by the File menu's exit and fails on any report of the
 sanitizers.
 """
 
@@ -182,7 +182,10 @@ class Player:
         self.said_after(mark, "the board again", lambda t: t.startswith("盤 panel"))
 
     def human_moves(self, cell=None):
-        x, y = cell or self.board.legal(WHITE)[0]
+        # Greedy: the cell that turns the most, which against level 1 soon leaves the human
+        # without a cell, so that the game also has passes of the human.
+        x, y = cell or max(self.board.legal(WHITE),
+                           key=lambda c: len(self.board.turned_by(*c, WHITE)))
         self.go_to(x, y)
         turned = len(self.board.turned_by(x, y, WHITE))
         text = f"白 {label(x, y)}、{turned}個返しました"
