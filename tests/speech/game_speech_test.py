@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+import pyatspi
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop  # noqa: E402
 
@@ -83,8 +85,24 @@ class Board(dict):
         return f"黒 {self.count(BLACK)}個、白 {self.count(WHITE)}個"
 
 
+def board_takes_input(pid):
+    """Whether the board takes keys, as its cells' state tells on the bus: not while the starting
+    stones are drawn. A person hears the keys go unanswered then and presses again."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            board = pyatspi.findDescendant(
+                app, lambda a: a.name == "盤" and a.getRoleName() == "panel")
+            if board is None:
+                return False
+            cell = board.getChildAtIndex(0)
+            cell.clear_cache()
+            return cell.getState().contains(pyatspi.STATE_ENABLED)
+    return False
+
+
 class Player:
-    def __init__(self, desktop):
+    def __init__(self, desktop, pid):
+        self.pid = pid
         self.d = desktop
         self.board = Board()
         self.cursor = (4, 4)
@@ -140,6 +158,11 @@ class Player:
         mark = self.d.mark()
         self.d.key("Return")
         self.said_after(mark, "the board", lambda t: t.startswith("盤 panel"))
+        deadline = time.monotonic() + WAIT
+        while not board_takes_input(self.pid):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the board took no input after the game start")
+            time.sleep(0.05)
         self.heard_up_to = self.d.mark()
 
     def arrow(self, key, x, y):
@@ -270,7 +293,7 @@ def main():
         desktop.start(log)
         program = desktop.run([program_path], program_log, folder)
         desktop.wait_spoken("the window", lambda t: t == "モクセラ frame.", 0, 60)
-        player = Player(desktop)
+        player = Player(desktop, program.pid)
         player.start_game()
 
         # The first arrow shows the cursor on D4 and moves it: one cell each, in every direction.
