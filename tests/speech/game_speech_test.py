@@ -128,17 +128,22 @@ class Player:
         self.heard_up_to = index + 1
         return heard
 
-    def start_game(self):
+    def open_file_menu(self):
         # Alt first, then F a moment later, as a person types: Qt posts the Alt key again once
         # the screen reader has seen it, and a menu already open would close on it.
-        for _ in range(3):
+        for attempt in range(3):
             mark = self.d.mark()
             self.d.key_with("alt", "f")
             try:
-                self.said_after(mark, "the start command", lambda t: t == "ゲーム開始.", 5)
-                break
+                self.said_after(mark, "the File menu", lambda t: t == "ゲーム開始.", 5)
+                return
             except TimeoutError:
+                if attempt == 2:
+                    raise
                 self.d.key("Escape")
+
+    def start_game(self):
+        self.open_file_menu()
         mark = self.d.mark()
         self.d.key("Return")
         self.said_after(mark, "the options dialog", lambda t: t == "オプション dialog.")
@@ -327,8 +332,8 @@ def main():
         check(not any("table with" in t for t in spoken), "Orca read the board as a table")
 
         # Exit through the File menu.
-        desktop.key_with("alt", "f")
-        desktop.key("Up")
+        player.open_file_menu()
+        player.key_saying("Up", "the exit command", lambda t: t == "終了.")
         desktop.key("Return")
         try:
             status = program.wait(timeout=20)
