@@ -207,7 +207,10 @@ class Player:
         self.said_after(mark, "its OK button", lambda t: t == "OK push button.")
         mark = self.d.mark()
         self.d.key("Return")
+        # Back on the board: the focus returns to the cursor's cell.
+        name = cell_name(self.board, *self.cursor) + "."
         self.said_after(mark, "the board again", lambda t: t.startswith("盤 panel"))
+        self.said_after(mark, f"the cursor's cell {name}", lambda t: t == name)
 
     def human_moves(self, cell=None):
         # Greedy: the cell that turns the most, which against level 1 soon leaves the human
