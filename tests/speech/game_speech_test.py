@@ -14,6 +14,7 @@ sanitizers.
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -334,15 +335,20 @@ def main():
         spoken = [t for _, t in desktop.spoken()]
         check(not any("table with" in t for t in spoken), "Orca read the board as a table")
 
-        # Exit through the File menu.
+        # Exit through the File menu. The key that chooses 終了 comes up only once the program
+        # has ended: the accessibility bridge holds every key event until the screen reader has
+        # seen it, and Qt never frees one still held when the program ends, which the leak check
+        # would report.
         player.open_file_menu()
         player.key_saying("Up", "the exit command", lambda t: t == "終了.")
-        desktop.key("Return")
+        desktop.settle(0.5, WAIT)
+        subprocess.run(["xdotool", "keydown", "Return"], env=desktop.env, check=True)
         try:
             status = program.wait(timeout=20)
         except Exception:
             program.kill()
             status = program.wait()
+        subprocess.run(["xdotool", "keyup", "Return"], env=desktop.env, check=True)
         check(status == 0, f"the program ended with status {status}")
     except Exception as error:  # every failure ends the test
         failures.append(f"{type(error).__name__}: {error}")
