@@ -196,7 +196,9 @@ void FrmMain::computerAnswers()
     m_view->DrawBoard();
     played(m_game.ComputerColor, move);
     emit announced(a11y::replyAnnouncement(m_game.ComputerColor, move, m_game.Board));
-    if (!m_game.isOver() && m_game.legalCellCount(m_game.PlayerColor) == 0)
+    // The human's turn with nowhere to play, in a game that goes on: tell them to pass.
+    if (!rules::isFull(m_game.Board) && !m_game.hasLegalCell(m_game.PlayerColor) &&
+        m_game.hasLegalCell(m_game.ComputerColor))
         emit announced(a11y::noMoveAnnouncement(m_game.PlayerColor));
 }
 

@@ -1,5 +1,6 @@
 #include "app/frmoption.h"
 
+#include "platform/design.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-#include <cmath>
 
 namespace app {
 
@@ -127,62 +127,44 @@ FrmOption::FrmOption(platform::Runtime& runtime, rules::Game& game, QWidget* par
 void FrmOption::fitToFont()
 {
     // The design's places and sizes hold at the usual font sizes, where a row of option buttons,
-    // 24 pixels apart, holds the tallest control. A larger font scales the whole design by one
-    // factor until it does again. Every control is at least as large as its contents, each frame
-    // holds its buttons, and what a grown part would cover moves on just clear of it. The check
-    // box alone keeps its design width past the dialog's edge.
+    // 24 pixels apart, holds the tallest control; each frame holds its buttons and its title. The
+    // check box alone keeps its design width past the dialog's edge.
     int tallest = 0;
     for (const QWidget* control : std::initializer_list<const QWidget*>{
              optFirst, optSecond, optLv1, optLv2, optLv3, chkLearn, optWhite, optBlack})
         tallest = std::max(tallest, control->sizeHint().height());
-    const double factor = std::max(1.0, tallest / 24.0);
-    const auto scaled = [factor](int design) {
-        return static_cast<int>(std::lround(design * factor));
-    };
-    const auto grow = [&](QWidget* control) {
-        const QRect design = control->geometry();
-        const QSize hint = control->sizeHint();
-        control->setGeometry(scaled(design.x()), scaled(design.y()),
-                             std::max(scaled(design.width()), hint.width()),
-                             std::max(scaled(design.height()), hint.height()));
-    };
-    const int clear = scaled(4);
-    const auto below = [&](const QWidget* above, QWidget* control) {
-        control->move(control->x(), std::max(control->y(), above->geometry().bottom() + 1 + clear));
-    };
-    const auto rightOf = [&](const QWidget* left, QWidget* control) {
-        control->move(std::max(control->x(), left->geometry().right() + 1 + clear), control->y());
-    };
+    const platform::Design design(tallest, 24);
+    const int clear = design.scaled(4);
 
     for (QWidget* control :
          std::initializer_list<QWidget*>{optFirst, optSecond, optLv1, optLv2, optLv3, optWhite,
                                          optBlack, chkLearn, cmdOK, cmdCancel})
-        grow(control);
+        design.grow(*control);
     for (QGroupBox* frame : {Frame1, Frame2, Frame3}) {
-        grow(frame);
+        design.grow(*frame);
         QRect buttons;
         for (const QWidget* button : frame->findChildren<QWidget*>())
             buttons |= button->geometry();
         // A frame without a layout has no size hint of its own: its title is measured here.
-        const int title = frame->fontMetrics().horizontalAdvance(frame->title()) + scaled(4);
-        frame->resize(std::max({frame->width(), title, buttons.right() + 1 + scaled(1)}),
-                      std::max(frame->height(), buttons.bottom() + 1 + scaled(1)));
+        const int title = frame->fontMetrics().horizontalAdvance(frame->title()) + design.scaled(4);
+        frame->resize(std::max({frame->width(), title, buttons.right() + 1 + design.scaled(1)}),
+                      std::max(frame->height(), buttons.bottom() + 1 + design.scaled(1)));
     }
-    rightOf(Frame1, Frame2);
+    platform::Design::rightOf(*Frame1, *Frame2, clear);
     const int framesHeight = std::max(Frame1->height(), Frame2->height());
     Frame1->resize(Frame1->width(), framesHeight);
     Frame2->resize(Frame2->width(), framesHeight);
-    below(Frame1, chkLearn);
-    below(chkLearn, Frame3);
-    below(Frame3, cmdOK);
-    below(Frame3, cmdCancel);
-    rightOf(cmdOK, cmdCancel);
+    platform::Design::below(*Frame1, *chkLearn, clear);
+    platform::Design::below(*chkLearn, *Frame3, clear);
+    platform::Design::below(*Frame3, *cmdOK, clear);
+    platform::Design::below(*Frame3, *cmdCancel, clear);
+    platform::Design::rightOf(*cmdOK, *cmdCancel, clear);
 
     const int right =
         std::max({Frame2->geometry().right(), Frame3->geometry().right(),
                   cmdCancel->geometry().right(), chkLearn->x() + chkLearn->sizeHint().width() - 1});
-    setFixedSize(std::max(scaled(274), right + 1 + scaled(8)),
-                 std::max(scaled(282), cmdOK->geometry().bottom() + 1 + scaled(8)));
+    setFixedSize(std::max(design.scaled(274), right + 1 + design.scaled(8)),
+                 std::max(design.scaled(282), cmdOK->geometry().bottom() + 1 + design.scaled(8)));
 }
 
 FrmOption::Result FrmOption::showModal()

@@ -1,6 +1,7 @@
 #include "app/frmver.h"
 
 #include "app/version.h"
+#include "platform/design.h"
 #include "platform/icon.h"
 #include "platform/window.h"
 
@@ -8,7 +9,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
-#include <cmath>
 
 namespace app {
 
@@ -61,28 +61,18 @@ FrmVer::FrmVer(QWidget* parent)
 
 void FrmVer::fitToFont()
 {
-    // As designed at the usual font sizes, where the name's line is at most 24 pixels tall; a
-    // larger font scales the design by one factor, every part at least as large as its contents
-    // and the window around them all.
-    const double factor = std::max(1.0, Label1->sizeHint().height() / 24.0);
-    const auto scaled = [factor](int design) {
-        return static_cast<int>(std::lround(design * factor));
-    };
-    for (QWidget* part : std::initializer_list<QWidget*>{Image1, Label1, Label2, cmdOK}) {
-        const QRect design = part->geometry();
-        part->setGeometry(scaled(design.x()), scaled(design.y()),
-                          std::max(scaled(design.width()), part->sizeHint().width()),
-                          std::max(scaled(design.height()), part->sizeHint().height()));
-    }
-    const auto below = [&](const QWidget* above, QWidget* part) {
-        part->move(part->x(), std::max(part->y(), above->geometry().bottom() + 1 + scaled(4)));
-    };
-    below(Label1, Label2);
-    below(Label2, cmdOK);
+    // As designed at the usual font sizes, where the name's line is at most 24 pixels tall, and
+    // the window around all its parts.
+    const platform::Design design(Label1->sizeHint().height(), 24);
+    for (QWidget* part : std::initializer_list<QWidget*>{Image1, Label1, Label2, cmdOK})
+        design.grow(*part);
+    platform::Design::below(*Label1, *Label2, design.scaled(4));
+    platform::Design::below(*Label2, *cmdOK, design.scaled(4));
     const int right = std::max(
         {Label1->geometry().right(), Label2->geometry().right(), cmdOK->geometry().right()});
-    setFixedSize(std::max(scaled(px(3180)), right + 1 + scaled(8)),
-                 std::max(scaled(px(2175)), cmdOK->geometry().bottom() + 1 + scaled(8)));
+    setFixedSize(
+        std::max(design.scaled(px(3180)), right + 1 + design.scaled(8)),
+        std::max(design.scaled(px(2175)), cmdOK->geometry().bottom() + 1 + design.scaled(8)));
 }
 
 void FrmVer::showEvent(QShowEvent* event)

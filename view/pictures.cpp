@@ -4,10 +4,6 @@ namespace view {
 
 namespace {
 
-constexpr QRgb black = 0xff000000u;
-constexpr QRgb white = 0xffffffffu;
-constexpr QRgb red = 0xffff0000u;
-
 bool isGridLine(int i)
 {
     return i <= 1 || i >= 510 || i % 64 == 63;

@@ -5,6 +5,9 @@
 namespace view {
 
 inline constexpr QRgb boardBlue = 0xff2654ffu; // RGB(38, 84, 255)
+inline constexpr QRgb black = 0xff000000u;
+inline constexpr QRgb white = 0xffffffffu;
+inline constexpr QRgb red = 0xffff0000u;
 
 // The 512×512 board: blue, a black frame 2 pixels wide, grid lines after every 64 pixels and four
 // dots on the crossings around the centre.

@@ -30,10 +30,6 @@ namespace view {
 
 namespace {
 
-constexpr QRgb black = 0xff000000u;
-constexpr QRgb white = 0xffffffffu;
-constexpr QRgb red = 0xffff0000u;
-
 bool whole(qreal ratio)
 {
     return std::abs(ratio - std::round(ratio)) < 1e-6 && ratio > 0.5;
