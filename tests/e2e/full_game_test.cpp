@@ -105,7 +105,7 @@ protected:
     void computerTurn(rules::Game& model)
     {
         const bool passes = !model.hasLegalCell(model.ComputerColor) && !rules::isFull(model.Board);
-        model.ComputerMove(model.ComputerColor, model.PlayerColor);
+        model.ComputerMove();
         if (passes) {
             const Window box = waitForBox();
             ASSERT_NE(box, 0u) << "the computer passed without a word";
@@ -120,8 +120,7 @@ TEST_P(FullGame, PlaysToTheResult)
     scale = s.scale;
     launch(settingsFor(s));
     e2e::QuietRuntime quiet;
-    rules::Game model(quiet);
-    model.level = [level = static_cast<rules::Level>(s.level)] { return level; };
+    rules::Game model(quiet, {}, [level = static_cast<rules::Level>(s.level)] { return level; });
     model.PlayerColor = s.human;
     model.ComputerColor = rules::opponentOf(s.human);
 
@@ -139,7 +138,7 @@ TEST_P(FullGame, PlaysToTheResult)
         for (int cx = 1; cx <= 8 && !played; ++cx)
             for (int cy = 1; cy <= 8 && !played; ++cy)
                 if (model.CanPut(cx, cy, model.PlayerColor)) {
-                    model.TurnTip(cx, cy, model.ComputerColor);
+                    model.PlayerMove(cx, cy);
                     clickCell(cx, cy);
                     played = true;
                 }

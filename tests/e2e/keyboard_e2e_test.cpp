@@ -111,8 +111,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
     // pass once and the computer once: the game goes through both boxes.
     launch("#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n0\r\n#TRUE#\r\n#FALSE#\r\n");
     e2e::QuietRuntime quiet;
-    rules::Game model(quiet);
-    model.level = [] { return rules::Level::Two; };
+    rules::Game model(quiet, {}, [] { return rules::Level::Two; });
     model.PlayerColor = White;
     model.ComputerColor = Black;
 
@@ -134,7 +133,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
         if (cell) {
             ASSERT_TRUE(moveCursor(model.Board, cell->first, cell->second))
                 << "the cursor did not reach " << cell->first << ", " << cell->second;
-            model.TurnTip(cell->first, cell->second, model.ComputerColor);
+            model.PlayerMove(cell->first, cell->second);
             x.key(turn % 2 ? "Return" : "space");
         } else {
             // Moving the cursor first shows that the board has the keyboard again.
@@ -147,7 +146,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
         }
         if (!over()) {
             const bool passes = !model.hasLegalCell(model.ComputerColor);
-            model.ComputerMove(model.ComputerColor, model.PlayerColor);
+            model.ComputerMove();
             if (passes) {
                 const Window box = waitForBox();
                 ASSERT_NE(box, 0u) << "the computer passed without a word";

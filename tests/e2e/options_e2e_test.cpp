@@ -50,10 +50,12 @@ protected:
     static rules::Grid openedBy(rules::Cell computer, bool level1)
     {
         e2e::QuietRuntime quiet;
-        rules::Game model(quiet);
-        model.level = [level1] { return level1 ? rules::Level::One : rules::Level::Three; };
+        rules::Game model(quiet, {},
+                          [level1] { return level1 ? rules::Level::One : rules::Level::Three; });
         model.Board = rules::startingPosition();
-        model.ComputerMove(computer, rules::opponentOf(computer));
+        model.ComputerColor = computer;
+        model.PlayerColor = rules::opponentOf(computer);
+        model.ComputerMove();
         return model.Board;
     }
 };
