@@ -35,10 +35,12 @@ std::vector<std::pair<int, int>> blackRuns(const QImage& image, int at, bool dow
     return runs;
 }
 
-TEST(DevicePictures, AtCellSize64AreThe1xPictures)
+TEST(DevicePictures, StonesOnTheBoardAtCellSize64AreTheDescription)
 {
-    EXPECT_TRUE(sameImage(view::makeBoardPicture(DeviceCell{64}), view::makeBoardPicture()));
-    EXPECT_TRUE(sameImage(view::makeTileSheet(DeviceCell{64}), view::makeTileSheet()));
+    const rules::Grid stones = grid({"B......W", "........", "..WB....", "...WB...", "...BW...",
+                                     "........", "........", "W......B"});
+    EXPECT_TRUE(sameImage(view::makeBoardPicture(stones, DeviceCell{64}), boardWith(stones)));
+    EXPECT_TRUE(sameImage(view::makeBoardPicture(stones), boardWith(stones)));
 }
 
 TEST(DevicePictures, CellsFollowTheRatio)
@@ -174,16 +176,7 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
     view.DrawBoard(); // grows every stone
     EXPECT_TRUE(sameImage(picMain.image(), boardWith(board)));
 
-    QImage expected = view::makeBoardPicture(DeviceCell{96});
-    const QImage tiles = view::makeTileSheet(DeviceCell{96});
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            if (const int v = board(x, y)) {
-                platform::BitBlt(expected, (x - 1) * 96, (y - 1) * 96, 96, 96, tiles, (v - 1) * 96,
-                                 96, platform::Rop::SrcErase);
-                platform::BitBlt(expected, (x - 1) * 96, (y - 1) * 96, 96, 96, tiles, (v - 1) * 96,
-                                 0, platform::Rop::SrcInvert);
-            }
+    const QImage expected = view::makeBoardPicture(board, DeviceCell{96});
     const QImage* device = picMain.deviceImage(1.5);
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(sameImage(*device, expected)) << "kept in step";
