@@ -2,9 +2,9 @@
 // after the drawing, read back from the window system's copy of the window, with a clock that
 // moves only when the code reads it or waits.
 
+#include "pixelrules.h"
 #include "platform/picturebox.h"
 #include "support/scriptedruntime.h"
-#include "tests/view/pixelrules.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
 

@@ -2,9 +2,9 @@
 // size 64, lines of whole equal widths and round symmetric stones at other sizes, and a picture
 // box that keeps its device image in step with its logical one.
 
+#include "pixelrules.h"
 #include "platform/picturebox.h"
 #include "support/scriptedruntime.h"
-#include "tests/view/pixelrules.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
 #include "view/sharp.h"
