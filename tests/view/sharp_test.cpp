@@ -37,8 +37,8 @@ std::vector<std::pair<int, int>> blackRuns(const QImage& image, int at, bool dow
 
 TEST(DevicePictures, StonesOnTheBoardAtCellSize64AreTheDescription)
 {
-    const rules::Grid stones = grid({"B......W", "........", "..WB....", "...WB...", "...BW...",
-                                     "........", "........", "W......B"});
+    const rules::Grid stones = parse({"B......W", "........", "..WB....", "...WB...", "...BW...",
+                                      "........", "........", "W......B"});
     EXPECT_TRUE(sameImage(view::makeBoardPicture(stones, DeviceCell{64}), boardWith(stones)));
     EXPECT_TRUE(sameImage(view::makeBoardPicture(stones), boardWith(stones)));
 }
@@ -163,8 +163,8 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
 {
     testing_support::ScriptedRuntime runtime;
     runtime.msPerReading = 10;
-    rules::Grid board = grid({"B.......", "........", "........", "...WB...", "...BW...",
-                              "........", "........", ".......W"});
+    rules::Grid board = parse({"B.......", "........", "........", "...WB...", "...BW...",
+                               "........", "........", ".......W"});
     platform::PictureBox picMain(view::makeBoardPicture(),
                                  std::make_shared<view::BoardRendition>());
     platform::PictureBox picTip(view::makeTileSheet(), std::make_shared<view::TileRendition>());
