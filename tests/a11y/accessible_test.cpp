@@ -185,7 +185,7 @@ TEST_F(Accessible, ComputersOpeningMoveIsAnnounced)
 
 struct PassCase {
     const char* name;
-    std::array<const char*, 8> board; // white, the human, has no move
+    testing_support::Art board; // white, the human, has no move
     std::vector<int> answers;
     std::vector<std::string> heard;
 };

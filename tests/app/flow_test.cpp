@@ -253,7 +253,7 @@ TEST_F(Flow, GameEndsWhenNeitherSideCanMove)
 struct Ending {
     const char* name;
     rules::Cell player;
-    std::array<const char*, 8> board; // (8, 8) is empty and the human's last move fills it
+    testing_support::Art board; // (8, 8) is empty and the human's last move fills it
     const char* text;
 };
 

@@ -2,9 +2,9 @@
 // after the drawing, read back from the window system's copy of the window, with a clock that
 // moves only when the code reads it or waits.
 
+#include "pixelrules.h"
 #include "platform/picturebox.h"
 #include "support/scriptedruntime.h"
-#include "tests/view/pixelrules.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
 
@@ -93,7 +93,7 @@ protected:
     void drawAll(const std::vector<Art>& history)
     {
         for (const Art& art : history) {
-            board = grid(art);
+            board = parse(art);
             view.DrawBoard();
         }
     }
@@ -217,14 +217,14 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
 {
     const DrawCase& c = GetParam();
     drawAll(c.history);
-    board = grid(c.board);
+    board = parse(c.board);
     picMain.image().fill(red); // left over, never shown: the drawing starts from the bare board
     runtime.yields = 0;
     runtime.waits = 0;
 
     const Observed seen = drawObserved();
 
-    EXPECT_TRUE(sameImage(seen.screens.front(), boardWith(grid(c.firstRefresh))))
+    EXPECT_TRUE(sameImage(seen.screens.front(), boardWith(parse(c.firstRefresh))))
         << "first refresh";
     expectGrowth(seen.screens, c.order);
     EXPECT_TRUE(sameImage(seen.screens.back(), boardWith(board))) << "after the drawing";
@@ -233,7 +233,7 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
     EXPECT_EQ(runtime.yields, frameCount);
     EXPECT_EQ(runtime.waits, 0);
     EXPECT_TRUE(seen.screenWasImageAtEveryYield);
-    EXPECT_EQ(view.ShownBoard(), grid(c.shownBoard));
+    EXPECT_EQ(view.ShownBoard(), parse(c.shownBoard));
 }
 
 const DrawCase drawCases[] = {
@@ -314,8 +314,8 @@ TEST_F(BoardViewTest, FramesLastTenMillisecondsAcrossClockWraps)
     };
     const Case cases[] = {{0, 0},  {3, 0},           {5, 0},           {9, 0},           {10, 0},
                           {25, 0}, {0, 0xfffffff0u}, {4, 0xfffffffau}, {10, 0xfffffff8u}};
-    board = grid({"........", "........", "........", "........", "........", "..B.....",
-                  "........", "........"});
+    board = parse({"........", "........", "........", "........", "........", "..B.....",
+                   "........", "........"});
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.msPerReading << " ms per reading from " << std::hex << c.clock);
