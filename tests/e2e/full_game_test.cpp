@@ -129,7 +129,9 @@ TEST_P(FullGame, PlaysToTheResult)
     if (s.humanSecond)
         computerTurn(model);
     ASSERT_EQ(waitForBoard(expectedBoard(model.Board, scale)), 0) << "the opening differs";
-    pause(300); // the pause that ends the set-up takes no clicks
+    // The pause that ends the set-up takes no clicks, and its end shows nowhere on the screen
+    // (only in the board's busy state, on an accessibility bus this test does not run).
+    pause(300);
 
     const auto over = [&] { return model.isOver(); };
     for (int turn = 1; !over(); ++turn) {

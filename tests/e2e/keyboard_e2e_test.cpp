@@ -118,7 +118,9 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
     startGame();
     model.Board = rules::startingPosition();
     ASSERT_EQ(waitForBoard(screenFor(model.Board)), 0) << "the opening differs";
-    pause(300); // the set-up's pause takes no keys
+    // The set-up's pause takes no keys, and its end shows nowhere on the screen (only in the
+    // board's busy state, on an accessibility bus this test does not run).
+    pause(300);
 
     const auto over = [&] { return model.isOver(); };
     int humanPasses = 0;

@@ -51,7 +51,7 @@ protected:
     rules::Game game{runtime};
 };
 
-TEST(Game, NewGameSetsUpTheStartAndRedrawsOnce)
+TEST(NewGame, SetsUpTheStartAndRedrawsOnce)
 {
     ScriptedRuntime runtime;
     int draws = 0;
