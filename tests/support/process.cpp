@@ -22,8 +22,8 @@ Process::Process(const std::string& program, const Options& options)
     QStringList args;
     for (const std::string& arg : options.args)
         args.push_back(QString::fromStdString(arg));
-    QProcessEnvironment env = options.exactEnvironment ? QProcessEnvironment()
-                                                       : QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env =
+        options.exactEnvironment ? QProcessEnvironment() : QProcessEnvironment::systemEnvironment();
     for (const std::string& entry : options.env) {
         const auto equals = entry.find('=');
         env.insert(QString::fromStdString(entry.substr(0, equals)),
