@@ -38,7 +38,6 @@ void BoardView::hideCursor()
 
 void BoardView::DrawBoard()
 {
-    m_picMain.setInputEnabled(false);
     m_picMain.clear();
 
     // No yield before the first refresh, so the bare board never reaches the screen alone.
@@ -76,9 +75,6 @@ void BoardView::DrawBoard()
             }
         }
     }
-
-    if (m_gameStarted)
-        m_picMain.setInputEnabled(true);
 }
 
 void BoardView::Wait(std::int32_t ms)

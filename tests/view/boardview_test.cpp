@@ -110,7 +110,6 @@ protected:
     struct Observed {
         // After the first refresh, then after every frame.
         std::vector<QImage> screens;
-        bool inputShutThroughout = true;
         bool screenWasImageAtEveryYield = true;
         int paints = 0;
     };
@@ -121,16 +120,13 @@ protected:
     {
         Observed seen;
         watch.paints = 0;
-        watch.onPaint = [&] { seen.inputShutThroughout &= !picMain.inputEnabled(); };
         runtime.onYield = [&] {
             QImage now = screen();
-            seen.inputShutThroughout &= !picMain.inputEnabled();
             seen.screenWasImageAtEveryYield &= now == picMain.image();
             seen.screens.push_back(std::move(now));
         };
         view.DrawBoard();
         runtime.onYield = nullptr;
-        watch.onPaint = nullptr;
         seen.screens.push_back(screen());
         seen.paints = watch.paints;
         return seen;
@@ -205,7 +201,6 @@ struct DrawCase {
     const char* name;
     std::vector<Art> history; // drawn one after another before the case
     Art board;
-    bool gameStarted;
     Art firstRefresh; // the stones the first refresh shows
     std::vector<Grow> order;
     Art shownBoard; // ShownBoard afterwards
@@ -223,8 +218,6 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
     const DrawCase& c = GetParam();
     drawAll(c.history);
     board = parse(c.board);
-    view.setGameStarted(c.gameStarted);
-    picMain.setInputEnabled(true);
     picMain.image().fill(red); // left over, never shown: the drawing starts from the bare board
     runtime.yields = 0;
     runtime.waits = 0;
@@ -239,22 +232,19 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
     EXPECT_EQ(seen.paints, 1 + frameCount) << "refreshes";
     EXPECT_EQ(runtime.yields, frameCount);
     EXPECT_EQ(runtime.waits, 0);
-    EXPECT_TRUE(seen.inputShutThroughout);
     EXPECT_TRUE(seen.screenWasImageAtEveryYield);
-    EXPECT_EQ(picMain.inputEnabled(), c.gameStarted);
     EXPECT_EQ(view.ShownBoard(), parse(c.shownBoard));
 }
 
 const DrawCase drawCases[] = {
-    {"StartUpEmptyBoard", {}, empty, false, empty, {}, empty},
+    {"StartUpEmptyBoard", {}, empty, empty, {}, empty},
     {"FirstGameStart",
      {empty},
      start,
-     true,
      empty,
      {{4, 4, White}, {4, 5, Black}, {5, 4, Black}, {5, 5, White}},
      start},
-    {"UnchangedBoardIsDrawnAtOnce", {empty, start}, start, true, start, {}, start},
+    {"UnchangedBoardIsDrawnAtOnce", {empty, start}, start, start, {}, start},
     // White at (6, 2) turns (5, 3), (4, 4) and (3, 5): column by column from the left, the new
     // stone last.
     {"MovePlacesOneAndTurnsThree",
@@ -262,7 +252,6 @@ const DrawCase drawCases[] = {
        "........"}},
      {"........", ".....W..", "....W...", "...WB...", "..WBW...", ".W......", "........",
       "........"},
-     true,
      {"........", "........", "........", "....B...", "...BW...", ".W......", "........",
       "........"},
      {{3, 5, White}, {4, 4, White}, {5, 3, White}, {6, 2, White}},
@@ -275,7 +264,6 @@ const DrawCase drawCases[] = {
        "........"}},
      {"........", "........", "..W.....", "..BWB...", "...BW...", "........", "........",
       "........"},
-     true,
      {"........", "........", "........", "..B.B...", "...BW...", "........", "........",
       "........"},
      {{3, 3, White}, {4, 4, White}},
@@ -287,7 +275,6 @@ const DrawCase drawCases[] = {
     {"SecondGameStart",
      {firstGameEnd},
      start,
-     true,
      {"........", "........", "........", "...WB...", "........", "........", "........",
       "........"},
      {{4, 5, Black}, {5, 5, White}},
@@ -299,7 +286,6 @@ const DrawCase drawCases[] = {
      {firstGameEnd, start},
      {"........", "........", "........", "...WWW..", "...BW...", "........", "........",
       "........"},
-     true,
      {"........", "........", "........", "...W.W..", "...BW...", "........", "........",
       "........"},
      {{5, 4, White}},
@@ -309,7 +295,6 @@ const DrawCase drawCases[] = {
      {},
      {"B......B", "........", "........", "........", "........", "........", "........",
       "W......W"},
-     false,
      empty,
      {{1, 1, Black}, {1, 8, White}, {8, 1, Black}, {8, 8, White}},
      {"B......B", "........", "........", "........", "........", "........", "........",
