@@ -6,8 +6,8 @@ tools/with-xvfb). The program runs from a folder of its own with its accessibili
 client here listens on the bus with a main loop, so it caches what it reads as a screen reader
 does. It starts a game with the pointer on the places the bus gives for the menu and the dialog,
 plays white's move E3 on the cell's place, and then checks the events and names it got: each move
-is announced as an object of the notification role that is shown with the announcement as its
-name, and the names of the cells that changed are fresh; a key on the board then puts the focus
+is announced in its own words (from Qt 6.8 an announcement event, before it a notification shown
+with the words in its one label), and the names of the cells that changed are fresh; a key on the board then puts the focus
 on the cursor cell. Ends by the File menu's exit and fails on any report of the sanitizers.
 
 The menus take the pointer, not keys: with listeners on the bus, Qt first hands every key to the
@@ -51,18 +51,23 @@ class Client:
         self.focused = []  # (role, name) of each object that took the focus
         self.program = program
         for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
-                     "focus:"):
+                     "object:announcement", "focus:"):
             pyatspi.Registry.registerEventListener(self.on_event, kind)
         self.x = display.Display()
 
     def on_event(self, event):
         source = event.source
         if event.type.startswith("focus"):
-            self.focused.append((source.getRoleName(), source.name))
+            self.focused.append((source.getRole(), source.name))
+        elif event.type.startswith("object:announcement"):
+            # Qt 6.8 and later: the words come with the event.
+            self.announced.append(str(event.any_data))
         elif event.type.startswith("object:state-changed:showing"):
+            # Qt 6.4: a notification is shown with its words in its one label.
             if event.detail1 and source.getRole() == pyatspi.ROLE_NOTIFICATION:
-                self.announced.append((source.getRoleName(), source.name))
-        elif source.getRoleName() == "table cell":
+                words = source.getChildAtIndex(0) if source.childCount == 1 else None
+                self.announced.append(words.name if words else None)
+        elif source.getRole() == pyatspi.ROLE_LIST_ITEM:
             self.renamed.append(source.name)
 
     def run(self, script, timeout):
@@ -175,8 +180,7 @@ def main():
         client.click(table.getAccessibleAt(2, 4))
         yield from client.wait_for("two announcements", lambda: len(client.announced) >= 2)
         yield from client.pause(0.5)
-        check(client.announced == [("notification", "白 E3、1個返しました"),
-                                   ("notification", "黒 D3、1個返しました。黒 3個、白 3個")],
+        check(client.announced == ["白 E3、1個返しました", "黒 D3、1個返しました。黒 3個、白 3個"],
               f"the announcements: {client.announced}")
         check(board.description == "", "the board's description carries no move")
         changed = ("E3 白", "E4 白", "D3 黒", "D4 黒")
@@ -191,8 +195,8 @@ def main():
         client.focused.clear()
         client.key("Right")
         yield from client.wait_for("the focus on a cell",
-                                   lambda: ("table cell", "E4 白") in client.focused)
-        check(client.focused[-1] == ("table cell", "E4 白"),
+                                   lambda: (pyatspi.ROLE_LIST_ITEM, "E4 白") in client.focused)
+        check(client.focused[-1] == (pyatspi.ROLE_LIST_ITEM, "E4 白"),
               f"the last focus went to the cursor cell: {client.focused}")
 
         client.click(named(app, "ファイル(F)"))
