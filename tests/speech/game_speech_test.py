@@ -158,6 +158,7 @@ class Player:
         self.cursor = (4, 4)
         self.expected = []  # every announcement the game made, as the test worked them out
         self.heard_up_to = 0  # the entry after the last announcement checked
+        self.turn_began = 0  # the entry where the last computer's answer began
         self.browser_log = browser_log
         self.pages = 0  # the help pages opened so far
 
@@ -352,6 +353,7 @@ class Player:
 
     def computer_answers(self):
         """The reply: its move and both counts, checked against the test's own board."""
+        self.turn_began = self.heard_up_to
         if not self.board.legal(BLACK):
             self.said_after(self.heard_up_to, "the computer's pass message",
                             lambda t: "黒は置く場所がないのでパスします" in t)
@@ -394,7 +396,8 @@ class Player:
 
     def result(self):
         mine, theirs = self.board.count(WHITE), self.board.count(BLACK)
-        _, text = self.said_after(self.heard_up_to, "the result",
+        # Orca 48 may read the result box before the last reply's announcement.
+        _, text = self.said_after(self.turn_began, "the result",
                                   lambda t: "あなた : " in t, 60)
         check(f"あなた : {mine}" in text and f"相手 : {theirs}" in text,
               f"the result {text!r}, counts {mine} and {theirs}")
