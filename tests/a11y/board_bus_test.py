@@ -135,6 +135,12 @@ class Client:
         return None
 
 
+def is_busy(accessible):
+    """The busy state as the program has it now: no event tells of its changes."""
+    accessible.clearCache()
+    return accessible.getState().contains(pyatspi.STATE_BUSY)
+
+
 def named(root, name, role=None):
     """The descendant of root with that name and role (a pyatspi role: Qt 6.4 and Qt 6.8 give
     the same roles different names, "push button" and "button")."""
@@ -158,6 +164,7 @@ def main():
         check((table.nRows, table.nColumns, board.childCount) == (8, 8, 64),
               f"the board is {table.nRows}×{table.nColumns} with {board.childCount} children")
         check(table.getAccessibleAt(3, 3).name == "D4 空き", "before a game D4 is empty")
+        check(is_busy(board), "before a game the board is busy: it takes no move")
 
         menu = yield from client.wait_for("the File menu", lambda: named(app, "ファイル(F)"))
         yield from client.pause(0.3)
@@ -177,11 +184,16 @@ def main():
             ["D4 白", "E4 黒", "D5 黒", "E5 白"])
 
         # White E3 turns E4; black at level 1 answers D3, turning D4. The set-up's pause takes no
-        # clicks, so give it time to end.
-        yield from client.pause(0.6)
+        # clicks: the board is busy until it ends.
+        yield from client.wait_for("the board to take a move", lambda: not is_busy(board))
         client.click(table.getAccessibleAt(2, 4))
-        yield from client.wait_for("two announcements", lambda: len(client.announced) >= 2)
-        yield from client.pause(0.5)
+        # The busy state comes with the click and goes once the reply has been drawn and told.
+        yield from client.wait_for("the board busy with the move", lambda: is_busy(board))
+        yield from client.wait_for("the board to take the next move", lambda: not is_busy(board))
+        # Both were told before; this client reads a notification's words on the bus as its event
+        # comes, so the second may still be on its way.
+        yield from client.wait_for("two announcements", lambda: len(client.announced) >= 2, 2)
+        check(len(client.announced) == 2, f"the announcements by then: {client.announced}")
         check(client.announced == ["白 E3、1個返しました", "黒 D3、1個返しました。黒 3個、白 3個"],
               f"the announcements: {client.announced}")
         check(board.description == "", "the board's description carries no move")

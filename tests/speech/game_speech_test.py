@@ -136,18 +136,17 @@ class Board(dict):
         return self.line_words(f"{chr(ord('A') + x - 1)}列", [(x, y) for y in range(1, 9)])
 
 
-def board_takes_input(pid):
-    """Whether the board takes keys, as its cells' state tells on the bus: not while the starting
-    stones are drawn. A person hears the keys go unanswered then and presses again."""
+def board_busy(pid):
+    """Whether the board is busy, as its state tells on the bus: from a click or key that it takes
+    until the human may move again, it takes no move. None while there is no board."""
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.get_process_id() == pid:
             board = pyatspi.findDescendant(app, lambda a: a.name == "盤" and a.childCount == 64)
             if board is None:
-                return False
-            cell = board.getChildAtIndex(0)
-            cell.clear_cache()
-            return cell.getState().contains(pyatspi.STATE_ENABLED)
-    return False
+                return None
+            board.clear_cache()
+            return board.getState().contains(pyatspi.STATE_BUSY)
+    return None
 
 
 class Player:
@@ -170,6 +169,14 @@ class Player:
         mark = self.d.mark()
         self.d.key(key)
         return self.said_after(mark, what, found)[0]
+
+    def wait_busy(self, busy, what):
+        """Waits until the board is busy, or is not."""
+        deadline = time.monotonic() + WAIT
+        while board_busy(self.pid) is not busy:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"waited in vain for {what}")
+            time.sleep(0.05)
 
     def brailled_after(self, since, what, found, seconds=WAIT):
         """Waits until Orca puts a line on the braille display, after since, that found accepts."""
@@ -235,11 +242,7 @@ class Player:
         mark = self.d.mark()
         self.d.key("Return")
         self.said_after(mark, "the board", lambda t: plain(t).startswith("盤"))
-        deadline = time.monotonic() + WAIT
-        while not board_takes_input(self.pid):
-            if time.monotonic() > deadline:
-                raise TimeoutError("the board took no input after the game start")
-            time.sleep(0.05)
+        self.wait_busy(False, "the board to take a move after the game start")
         self.heard_up_to = self.d.mark()
 
     def arrow(self, key, x, y):
@@ -270,10 +273,10 @@ class Player:
         self.cursor = (x, y)
 
     def ask(self, key, text):
-        """A key that only tells: its answer is the next announcement. It is pressed once the last
-        answer has been heard out, as a key that comes while a move is still being judged is not
+        """A key that only tells: its answer is the next announcement. It is pressed once the board
+        takes a move again, as a key that comes while a move is still being judged is not
         answered."""
-        self.d.settle(0.5, WAIT)
+        self.wait_busy(False, f"the board to take the key {key}")
         self.d.key(key)
         self.announcement(text)
 
@@ -332,22 +335,17 @@ class Player:
         self.go_to(x, y)
         turned = len(self.board.turned_by(x, y, WHITE))
         text = f"白 {label(x, y)}、{turned}個返しました"
-        # A key that came while the last answer was still being judged is dropped: press again.
-        # A second press after a move that was taken only falls on a taken cell.
-        for attempt in range(3):
-            self.d.key("space")
-            try:
-                self.next_announcement(text, 10)
-                break
-            except TimeoutError:
-                if attempt == 2:
-                    raise
+        # The last answer is told before the game has judged whether it ended the game: a key
+        # that came meanwhile would be dropped.
+        self.wait_busy(False, "the board to take the move")
+        self.d.key("space")
         self.announcement(text)
         self.board.play(x, y, WHITE)
 
     def human_passes(self):
         self.announcement("白は置ける場所がありません。P でパスします")
         self.where_to_play()
+        self.wait_busy(False, "the board to take the pass")
         self.box("p", "パスしますか？", "はい", "Return")
         self.announcement("白 パス")
 
@@ -450,10 +448,14 @@ def main():
         # F1 on the board, in a game.
         player.help_page()
 
-        # E3 turns E4; at level 1 black answers D3. No table, no row: only the two moves.
+        # E3 turns E4; at level 1 black answers D3. No table, no row: only the two moves. The
+        # board is busy from the key until the reply is told, and that adds no word.
         mark = desktop.mark()
         player.human_moves((5, 3))
+        player.wait_busy(True, "the board busy with the move")
         player.computer_answers()
+        player.wait_busy(False, "the board to take the next move")
+        # Quiet for a second: nothing more is said about the move or the busy state.
         desktop.settle(1.0, WAIT)
         # Beside the key's name, Orca 43's role word and the cursor's cell with its new stone
         # (Orca 48 reads the focused cell again when its name changes), nothing but the two moves.
