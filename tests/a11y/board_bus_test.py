@@ -130,9 +130,10 @@ class Client:
         return None
 
 
+# The role is compared as AT-SPI's number: its name for a push button changed to "button".
 def named(root, name, role=None):
     return pyatspi.findDescendant(
-        root, lambda a: a.name == name and (role is None or a.getRoleName() == role))
+        root, lambda a: a.name == name and (role is None or a.getRole() == role))
 
 
 def main():
@@ -146,7 +147,8 @@ def main():
 
     def script():
         app = yield from client.wait_for("the program on the bus", client.application, 30)
-        board = yield from client.wait_for("the board", lambda: named(app, "盤", "panel"))
+        board = yield from client.wait_for("the board",
+                                           lambda: named(app, "盤", pyatspi.ROLE_PANEL))
         table = board.queryTable()
         check((table.nRows, table.nColumns, board.childCount) == (8, 8, 64),
               f"the board is {table.nRows}×{table.nColumns} with {board.childCount} children")
@@ -159,7 +161,7 @@ def main():
         client.click(named(app, "ゲーム開始"))
         dialog = yield from client.wait_for(
             "the options dialog", lambda: next((w for w in app if w.name == "オプション"), None))
-        ok = named(dialog, "OK", "push button")
+        ok = named(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON)
         yield from client.pause(0.3)
         client.click(ok)
         # The four cells' name changes come one by one: wait for all of them.

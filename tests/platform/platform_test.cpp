@@ -243,7 +243,8 @@ TEST(PictureBox, ClearsToItsPictureAndReportsPressesOnlyWhileItTakesInput)
     // Input shut out: presses and keys go unreported, and the focus stays.
     QSignalSpy keys(&box, &platform::PictureBox::keyDown);
     box.setFocusPolicy(Qt::StrongFocus);
-    QApplication::setActiveWindow(&box);
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     box.setFocus();
     box.setInputEnabled(false);
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 20));
