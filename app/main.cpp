@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/frmmain.h"
 #include "app/version.h"
+#include "platform/decorations.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
 #include "rules/game.h"
@@ -20,6 +21,11 @@ int main(int argc, char* argv[])
     rules::Game game(runtime);
     app::FrmMain frmMain(runtime, game);
     runtime.setMainWindow(&frmMain);
-    frmMain.Main();
+    {
+        // Where the compositor draws the title bar, Qt need not load a graphics driver only to
+        // ask whether it may draw one.
+        const platform::CompositorDecorations decorations;
+        frmMain.Main();
+    }
     return QApplication::exec();
 }
