@@ -32,7 +32,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
-    setWindowIcon(platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))));
+    platform::setPixelArtWindowIcon(*this, QImage(QStringLiteral(":/assets/mokusera.png")));
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
@@ -53,8 +53,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
     m_game.drawBoard = [this] { m_view->DrawBoard(); };
-    m_frmOption = new FrmOption(m_runtime, m_game, this);
-    m_game.level = [this] { return m_frmOption->level(); };
+    m_game.level = [this] { return options().level(); };
     connect(picMain, &platform::PictureBox::mouseDown, this,
             [this](int button, int shift, float x, float y) {
                 // A mouse player sees the board as it always was.
@@ -95,9 +94,16 @@ void FrmMain::buildMenus()
 
     connect(fileStart, &QAction::triggered, this, &FrmMain::fileStartClick);
     connect(fileEnd, &QAction::triggered, this, [this] { m_runtime.end(); });
-    connect(setOption, &QAction::triggered, this, [this] { m_frmOption->showModal(); });
+    connect(setOption, &QAction::triggered, this, [this] { options().showModal(); });
     connect(helpHelp, &QAction::triggered, this, [this] { helpHelpClick(m_runtime); });
     connect(helpVer, &QAction::triggered, this, [this] { showVersion(this); });
+}
+
+FrmOption& FrmMain::options()
+{
+    if (!m_frmOption)
+        m_frmOption = new FrmOption(m_runtime, m_game, this);
+    return *m_frmOption;
 }
 
 void FrmMain::Main()
@@ -117,7 +123,7 @@ void FrmMain::fileStartClick()
     m_view->setGameStarted(true);
     setOption->setEnabled(false);
     fileStart->setEnabled(false);
-    if (m_frmOption->showModal() == FrmOption::Result::Cancel) {
+    if (options().showModal() == FrmOption::Result::Cancel) {
         fileStart->setEnabled(true);
         setOption->setEnabled(true);
         return;
@@ -130,7 +136,7 @@ void FrmMain::fileStartClick()
         m_game.NewGame();
         m_view->Wait(100);
         // The human moves second: the computer opens.
-        if (m_frmOption->movesSecond())
+        if (options().movesSecond())
             computerAnswers();
     }
     picMain->setInputEnabled(true);

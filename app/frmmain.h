@@ -43,6 +43,9 @@ public:
     // Draws the empty board and shows the window centred on the screen.
     void Main();
 
+    // The options dialog, made when it is first needed: the first frame does not show it.
+    FrmOption& options();
+
 signals:
     // The keyboard's cursor moved to cell (x, y), appeared there or went away.
     void cursorChanged(int x, int y, bool shown);
@@ -102,7 +105,7 @@ private:
 
     std::unique_ptr<view::BoardView> m_view;
     a11y::BoardAccess* m_access = nullptr;
-    // Created once and only ever hidden: its controls are the live settings.
+    // Created once, by options(), and only ever hidden: its controls are the live settings.
     FrmOption* m_frmOption = nullptr;
 };
 

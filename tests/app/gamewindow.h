@@ -121,7 +121,7 @@ protected:
     rules::Game game{rt};
     app::FrmMain frm{rt, game};
     platform::PictureBox* picMain = childNamed<platform::PictureBox>(frm, "picMain");
-    app::FrmOption& dlg = *childNamed<app::FrmOption>(frm, "frmOption");
+    app::FrmOption& dlg = frm.options();
     // Clicks and keys of the test under way.
     int handling = 0;
     bool ranInAnimation = false;
