@@ -12,7 +12,9 @@
 // - processor time and wake-ups (context switches of all threads) over that idle second;
 // - on X11, how long it takes to end after the window manager's close request.
 //
-//   bench_startup [--rounds N] [--env x11-1,x11-2,wayland] [--also NAME=PATH]...
+//   bench_startup [--rounds N] [--env x11-1,x11-2,wayland,wayland-sway] [--also NAME=PATH]...
+//
+// Without --env, sway's figures come too where sway is installed.
 //
 // --also adds further programs (another build of the game, say), compared with the bare window
 // in the same run.
@@ -70,7 +72,7 @@ std::string readFile(const fs::path& path)
 class Child {
 public:
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-          int stdoutFd = -1, int extraFd = -1)
+          int stdoutFd = -1, int extraFd = -1, int stderrFd = -1)
     {
         std::vector<char*> args;
         for (const std::string& arg : argv)
@@ -85,7 +87,7 @@ public:
             const int null = open("/dev/null", O_RDWR);
             dup2(null, STDIN_FILENO);
             dup2(stdoutFd >= 0 ? stdoutFd : null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
+            dup2(stderrFd >= 0 ? stderrFd : null, STDERR_FILENO);
             if (extraFd >= 0)
                 fcntl(extraFd, F_SETFD, 0);
             if (argv[0].find('/') != std::string::npos)
@@ -302,38 +304,74 @@ private:
     std::vector<std::string> m_env;
 };
 
-// A private headless weston at scale 1, and its protocol log read through weston-debug.
+// A private headless compositor at scale 1 and its protocol log, read as it comes: weston's
+// through weston-debug, or that of sway (which offers server-side decorations) from libwayland's
+// own debug output. sway will not run as root, so there it runs as nobody.
 class Wayland final : public Environment {
 public:
-    explicit Wayland(const fs::path& runtimeDir)
+    enum class Compositor { Weston, Sway };
+
+    Wayland(const fs::path& root, const fs::path& runtimeDir, Compositor compositor)
+        : m_compositor(compositor)
     {
-        const std::string socket = "mokusera-bench-" + std::to_string(getpid());
         std::vector<std::string> env = cleanEnvironment(runtimeDir);
-        m_server = std::make_unique<Child>(
-            std::vector<std::string>{"weston", "--backend=headless-backend.so", "--use-pixman",
-                                     "--debug", "--no-config", "--idle-time=0",
-                                     "--socket=" + socket, "--width=1024", "--height=768"},
-            env);
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        std::string socket;
+        if (compositor == Compositor::Weston) {
+            socket = "mokusera-bench-" + std::to_string(getpid());
+            m_server = std::make_unique<Child>(
+                std::vector<std::string>{"weston", "--backend=headless-backend.so", "--use-pixman",
+                                         "--debug", "--no-config", "--idle-time=0",
+                                         "--socket=" + socket, "--width=1024", "--height=768"},
+                env);
+        } else {
+            // A runtime folder of its own, which nobody may own and reach.
+            chmod(root.c_str(), 0711);
+            const fs::path swayDir = root / "sway";
+            fs::create_directory(swayDir);
+            chmod(swayDir.c_str(), 0700);
+            std::ofstream(swayDir / "config") << "output HEADLESS-1 resolution 1024x768\n";
+            std::vector<std::string> argv = {"sway", "-c", (swayDir / "config").string()};
+            if (geteuid() == 0) {
+                if (chown(swayDir.c_str(), 65534, 65534) != 0 ||
+                    chown((swayDir / "config").c_str(), 65534, 65534) != 0)
+                    return;
+                argv.insert(argv.begin(),
+                            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+            }
+            std::vector<std::string> swayEnv = cleanEnvironment(swayDir);
+            for (const char* entry : {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+                                      "WLR_LIBINPUT_NO_DEVICES=1", "WAYLAND_DEBUG=server"})
+                swayEnv.push_back(entry);
+            swayEnv.push_back("HOME=" + swayDir.string());
+            m_server = std::make_unique<Child>(argv, swayEnv, -1, -1, fds[1]);
+            close(fds[1]);
+            fds[1] = -1;
+            env = cleanEnvironment(swayDir);
+            m_socketDir = swayDir;
+        }
         const auto start = Clock::now();
-        while (!fs::exists(runtimeDir / socket)) {
+        while ((socket = findSocket(socket)).empty() ||
+               !fs::exists(m_socketDir.empty() ? runtimeDir / socket : m_socketDir / socket)) {
             if (msSince(start) > 10000 || !m_server->running())
                 return;
             sleepMs(10);
         }
         env.push_back("WAYLAND_DISPLAY=" + socket);
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_log =
-            std::make_unique<Child>(std::vector<std::string>{"weston-debug", "proto"}, env, fds[1]);
-        close(fds[1]);
+        if (compositor == Compositor::Weston) {
+            m_log = std::make_unique<Child>(std::vector<std::string>{"weston-debug", "proto"}, env,
+                                            fds[1]);
+            close(fds[1]);
+        }
         m_logFd = fds[0];
         fcntl(m_logFd, F_SETFL, O_NONBLOCK);
         env.push_back("QT_QPA_PLATFORM=wayland");
         m_env = env;
         // weston-debug subscribes right after it connects.
         sleepMs(300);
-        m_valid = m_log->running();
+        m_valid = m_server->running() && (!m_log || m_log->running());
     }
     ~Wayland() override
     {
@@ -341,7 +379,11 @@ public:
             close(m_logFd);
     }
 
-    std::string name() const override { return "Wayland (weston)"; }
+    std::string name() const override
+    {
+        return m_compositor == Compositor::Weston ? "Wayland (weston)"
+                                                  : "Wayland (sway, server-side decorations)";
+    }
     bool valid() const override { return m_valid; }
 
     std::optional<Sample> launch(const Program& program) override
@@ -354,35 +396,32 @@ public:
         const auto start = Clock::now();
         Child running({program.path}, m_env);
         std::optional<std::pair<int, int>> frame;
+        // Requests and events alike: none of those looked for goes the other way.
+        const auto decorated = [](const std::string& line) {
+            return line.find("zxdg_toplevel_decoration_v1@") != std::string::npos &&
+                   line.find(".configure(2)") != std::string::npos;
+        };
         while (!frame) {
             if (msSince(start) > 20000 || !running.running())
                 return std::nullopt;
             for (const std::string& line : readLines(50)) {
-                const auto rq = line.find(" rq ");
-                const auto ev = line.find(" ev ");
-                if (ev != std::string::npos &&
-                    line.find("zxdg_toplevel_decoration_v1@", ev) != std::string::npos &&
-                    line.find(".configure(2)", ev) != std::string::npos)
-                    serverSide = true;
-                if (rq == std::string::npos)
-                    continue;
-                const std::string call = line.substr(rq + 4);
+                serverSide = serverSide || decorated(line);
                 int w = 0;
                 int h = 0;
-                if (const auto at = call.find(".create_buffer(new id "); at != std::string::npos) {
-                    const auto comma = call.find(',', at);
-                    const std::string id = call.substr(at + 22, comma - at - 22);
-                    if (std::sscanf(call.c_str() + comma, ", %*d, %d, %d", &w, &h) == 2)
+                if (const auto at = line.find(".create_buffer(new id "); at != std::string::npos) {
+                    const auto comma = line.find(',', at);
+                    const std::string id = line.substr(at + 22, comma - at - 22);
+                    if (std::sscanf(line.c_str() + comma, ", %*d, %d, %d", &w, &h) == 2)
                         buffers[id] = {w, h};
-                } else if (const auto attach = call.find(".attach("); attach != std::string::npos) {
-                    const std::string surface = call.substr(0, attach);
-                    const auto end = call.find(',', attach);
-                    const auto found = buffers.find(call.substr(attach + 8, end - attach - 8));
+                } else if (const auto attach = line.find(".attach(wl_buffer@");
+                           attach != std::string::npos) {
+                    const auto end = line.find(',', attach);
+                    const auto found = buffers.find(line.substr(attach + 8, end - attach - 8));
                     if (found != buffers.end())
-                        attached[surface] = found->second;
-                } else if (const auto commit = call.find(".commit()");
+                        attached[surfaceOf(line, attach)] = found->second;
+                } else if (const auto commit = line.find(".commit()");
                            commit != std::string::npos) {
-                    const auto found = attached.find(call.substr(0, commit));
+                    const auto found = attached.find(surfaceOf(line, commit));
                     if (found != attached.end()) {
                         frame = found->second;
                         break;
@@ -395,10 +434,7 @@ public:
         sample.startCpuMs = stateOf(running.pid()).cpuMs;
         measureIdle(running, frameTime, sample);
         for (const std::string& line : readLines(0))
-            if (line.find("zxdg_toplevel_decoration_v1@") != std::string::npos &&
-                line.find(" ev ") != std::string::npos &&
-                line.find(".configure(2)") != std::string::npos)
-                serverSide = true;
+            serverSide = serverSide || decorated(line);
         sample.decoration = frame->first > 512 ? "client" : serverSide ? "server" : "none";
         kill(running.pid(), SIGTERM);
         running.waitEnd(5000);
@@ -428,6 +464,30 @@ private:
         return lines;
     }
 
+    // The socket's name: weston's is given, sway picks its own.
+    std::string findSocket(const std::string& given) const
+    {
+        if (!given.empty())
+            return given;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(m_socketDir, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("wayland-") && !name.ends_with(".lock"))
+                return name;
+        }
+        return {};
+    }
+
+    // The object a logged request goes to: the word before the dot at at.
+    static std::string surfaceOf(const std::string& line, std::size_t at)
+    {
+        const auto from = line.find_last_of(" ]", at);
+        return line.substr(from == std::string::npos ? 0 : from + 1,
+                           at - (from == std::string::npos ? 0 : from + 1));
+    }
+
+    Compositor m_compositor;
+    fs::path m_socketDir;
     std::unique_ptr<Child> m_server;
     std::unique_ptr<Child> m_log;
     int m_logFd = -1;
@@ -515,7 +575,7 @@ void report(const Environment& env, const std::vector<Program>& programs,
 
 int usage()
 {
-    std::cerr << "usage: bench_startup [--rounds N] [--env x11-1,x11-2,wayland] "
+    std::cerr << "usage: bench_startup [--rounds N] [--env x11-1,x11-2,wayland,wayland-sway] "
                  "[--also NAME=PATH]...\n";
     return 2;
 }
@@ -536,6 +596,7 @@ int main(int argc, char* argv[])
 {
     int rounds = 7;
     std::string envs = "x11-1,x11-2,wayland";
+    bool envsGiven = false;
     std::vector<std::pair<std::string, std::string>> also;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -544,9 +605,10 @@ int main(int argc, char* argv[])
         const std::string value = argv[++i];
         if (arg == "--rounds")
             rounds = std::max(1, std::atoi(value.c_str()));
-        else if (arg == "--env")
+        else if (arg == "--env") {
             envs = value;
-        else if (arg == "--also" && value.find('=') != std::string::npos)
+            envsGiven = true;
+        } else if (arg == "--also" && value.find('=') != std::string::npos)
             also.emplace_back(value.substr(0, value.find('=')), value.substr(value.find('=') + 1));
         else
             return usage();
@@ -574,7 +636,13 @@ int main(int argc, char* argv[])
     if (envs.find(",x11-2,") != std::string::npos)
         environments.push_back(std::make_unique<X11>(runtimeDir, 2));
     if (envs.find(",wayland,") != std::string::npos)
-        environments.push_back(std::make_unique<Wayland>(runtimeDir));
+        environments.push_back(
+            std::make_unique<Wayland>(root, runtimeDir, Wayland::Compositor::Weston));
+    // Where sway is installed: a compositor that draws the title bars.
+    if (envs.find(",wayland-sway,") != std::string::npos ||
+        (!envsGiven && std::system("command -v sway >/dev/null 2>&1") == 0))
+        environments.push_back(
+            std::make_unique<Wayland>(root, runtimeDir, Wayland::Compositor::Sway));
 
     int status = 0;
     std::vector<std::vector<std::vector<Sample>>> samples(
