@@ -38,19 +38,7 @@ inline QImage expectedBoard(const rules::Grid& board, double scale)
         return image.scaled(image.size() * static_cast<int>(scale), Qt::IgnoreAspectRatio,
                             Qt::FastTransformation);
     }
-    const view::DeviceCell cell = view::DeviceCell::at(scale);
-    const int c = cell.size;
-    QImage image = view::makeBoardPicture(cell);
-    const QImage tiles = view::makeTileSheet(cell);
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            if (const int v = board(x, y)) {
-                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, c,
-                                 platform::Rop::SrcErase);
-                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, 0,
-                                 platform::Rop::SrcInvert);
-            }
-    return image;
+    return view::makeBoardPicture(board, view::DeviceCell::at(scale));
 }
 
 class Game : public ::testing::Test {
