@@ -30,11 +30,11 @@ FrmMain::FrmMain(platform::Runtime& runtime)
                                Qt::MSWindowsFixedSizeDialogHint),
       m_runtime(runtime),
       m_game(
-          runtime, [this] { drawBoard(); }, [this] { return m_frmOption->level(); })
+          runtime, [this] { drawBoard(); }, [this] { return options().level(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
-    setWindowIcon(platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))));
+    platform::setPixelArtWindowIcon(*this, QImage(QStringLiteral(":/assets/mokusera.png")));
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
@@ -53,7 +53,6 @@ FrmMain::FrmMain(platform::Runtime& runtime)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
-    m_frmOption = new FrmOption(m_runtime, m_game, this);
     connect(picMain, &platform::PictureBox::mouseDown, this,
             [this](int button, int shift, float x, float y) {
                 if (!hearsInput(m_phase))
@@ -126,7 +125,7 @@ void FrmMain::buildMenus()
 
     connect(fileStart, &QAction::triggered, this, &FrmMain::fileStartClick);
     connect(fileEnd, &QAction::triggered, this, [this] { m_runtime.end(); });
-    connect(setOption, &QAction::triggered, this, [this] { m_frmOption->showModal(); });
+    connect(setOption, &QAction::triggered, this, [this] { options().showModal(); });
     connect(helpHelp, &QAction::triggered, this, [this] { helpHelpClick(m_runtime); });
     connect(helpVer, &QAction::triggered, this, [this] { showVersion(this); });
 
@@ -138,6 +137,13 @@ void FrmMain::buildMenus()
     helpKey->setShortcutContext(Qt::WindowShortcut);
     addAction(helpKey);
     connect(helpKey, &QAction::triggered, helpHelp, &QAction::trigger);
+}
+
+FrmOption& FrmMain::options()
+{
+    if (!m_frmOption)
+        m_frmOption = new FrmOption(m_runtime, m_game, this);
+    return *m_frmOption;
 }
 
 void FrmMain::Main()
@@ -155,7 +161,7 @@ void FrmMain::fileStartClick()
 {
     const Phase before = m_phase;
     setPhase(Phase::Asking);
-    if (m_frmOption->showModal() == FrmOption::Result::Cancel) {
+    if (options().showModal() == FrmOption::Result::Cancel) {
         setPhase(before);
         return;
     }
@@ -167,7 +173,7 @@ void FrmMain::fileStartClick()
     setPhase(Phase::Pausing);
     m_view->Wait(100);
     // The human moves second: the computer opens.
-    if (m_frmOption->movesSecond())
+    if (options().movesSecond())
         computerAnswers();
     setPhase(Phase::HumanToMove);
 }

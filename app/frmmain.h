@@ -78,6 +78,9 @@ public:
 
     Phase phase() const { return m_phase; }
 
+    // The options dialog, made when it is first needed: the first frame does not show it.
+    FrmOption& options();
+
 signals:
     // The game went into another phase.
     void phaseChanged(app::Phase phase);
@@ -168,7 +171,7 @@ private:
 
     std::unique_ptr<view::BoardView> m_view;
     a11y::BoardAccess* m_access = nullptr;
-    // Created once and only ever hidden: its controls are the live settings.
+    // Created once, by options(), and only ever hidden: its controls are the live settings.
     FrmOption* m_frmOption = nullptr;
 };
 
