@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -128,6 +129,15 @@ void FrmMain::buildMenus()
     connect(setOption, &QAction::triggered, this, [this] { m_frmOption->showModal(); });
     connect(helpHelp, &QAction::triggered, this, [this] { helpHelpClick(m_runtime); });
     connect(helpVer, &QAction::triggered, this, [this] { showVersion(this); });
+
+    // F1 opens the help page from anywhere in the window, the board included. The key is not the
+    // menu item's own shortcut, so the menu looks as it always did.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("helpKey"));
+    helpKey->setShortcut(QKeySequence::HelpContents);
+    helpKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, helpHelp, &QAction::trigger);
 }
 
 void FrmMain::Main()
@@ -256,6 +266,29 @@ void FrmMain::tellLastMoves()
         emit announced(a11y::lastMovesAnnouncement(m_lastMoves));
 }
 
+void FrmMain::tellLegalCells()
+{
+    if (m_phase != Phase::HumanToMove)
+        return;
+    std::vector<a11y::CellPlace> cells;
+    {
+        const PhaseScope searching(*this, Phase::Searching);
+        for (int x = 1; x <= 8; ++x)
+            for (int y = 1; y <= 8; ++y)
+                if (m_game.CanPut(x, y, m_game.PlayerColor))
+                    cells.push_back({x, y});
+    }
+    emit announced(a11y::legalCellsAnnouncement(std::move(cells)));
+}
+
+void FrmMain::tellLine(bool row)
+{
+    if (!takesMoves(m_phase))
+        return;
+    emit announced(row ? a11y::rowAnnouncement(m_game.Board, m_cursorY)
+                       : a11y::columnAnnouncement(m_game.Board, m_cursorX));
+}
+
 void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
 {
     if (!hearsInput(m_phase) || (shift & (2 | 4)))
@@ -297,6 +330,15 @@ void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
     case Qt::Key_L:
         if (!autoRepeat)
             tellLastMoves();
+        return;
+    case Qt::Key_M:
+        if (!autoRepeat)
+            tellLegalCells();
+        return;
+    case Qt::Key_R:
+    case Qt::Key_C:
+        if (!autoRepeat)
+            tellLine(key == Qt::Key_R);
         return;
     default:
         return;

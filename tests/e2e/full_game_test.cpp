@@ -3,6 +3,7 @@
 // lines must still be of equal widths and its stones symmetric.
 
 #include "gamefixture.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -91,9 +92,14 @@ void PrintTo(const Opening& opening, std::ostream* out)
 
 std::string settingsFor(const Opening& s)
 {
-    const auto b = [](bool on) { return std::string(on ? "#TRUE#\r\n" : "#FALSE#\r\n"); };
-    return b(!s.humanSecond) + b(s.humanSecond) + b(s.level == 1) + b(s.level == 2) +
-           b(s.level == 3) + "0\r\n" + b(s.human == White) + b(s.human == Black);
+    return settings::formatSettings({.first = !s.humanSecond,
+                                     .second = s.humanSecond,
+                                     .lv1 = s.level == 1,
+                                     .lv2 = s.level == 2,
+                                     .lv3 = s.level == 3,
+                                     .learn = 0,
+                                     .white = s.human == White,
+                                     .black = s.human == Black});
 }
 
 class FullGame : public e2e::Game, public ::testing::WithParamInterface<Opening> {

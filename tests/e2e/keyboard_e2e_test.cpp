@@ -2,6 +2,7 @@
 // cursor's frame, which shows only once a key was used on the board and goes at a mouse press.
 
 #include "gamefixture.h"
+#include "settings/settings.h"
 
 #include <optional>
 #include <utility>
@@ -109,7 +110,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
 {
     // White moves first against level 2. Playing the first legal cell of the scan, white has to
     // pass once and the computer once: the game goes through both boxes.
-    launch("#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n0\r\n#TRUE#\r\n#FALSE#\r\n");
+    launch(settings::formatSettings({true, false, false, true, false, 0, true, false}));
     e2e::QuietRuntime quiet;
     rules::Game model(quiet, {}, [] { return rules::Level::Two; });
     model.PlayerColor = White;
