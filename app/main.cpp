@@ -3,7 +3,6 @@
 #include "app/version.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
-#include "rules/game.h"
 
 #include <QApplication>
 #include <iostream>
@@ -18,8 +17,7 @@ int main(int argc, char* argv[])
     watch.opened();
     QGuiApplication::setDesktopFileName(QLatin1String(app::desktopId));
     platform::QtRuntime runtime;
-    rules::Game game(runtime);
-    app::FrmMain frmMain(runtime, game);
+    app::FrmMain frmMain(runtime);
     runtime.setMainWindow(&frmMain);
     frmMain.Main();
     return QApplication::exec();

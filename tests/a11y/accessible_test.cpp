@@ -132,7 +132,8 @@ TEST_F(Accessible, FocusedCellIsTheCursorCell)
     EXPECT_EQ(table->focusChild(), nullptr) << "no cursor, no focused cell";
 
     // The offscreen platform makes no window active by itself.
-    QApplication::setActiveWindow(&frm);
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
     picMain->setFocus();
     ASSERT_TRUE(picMain->hasFocus());
     // From the centre cell D4 to C6.
