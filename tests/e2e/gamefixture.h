@@ -31,14 +31,9 @@ using testing_support::expectedBoard;
 
 // The board at a device pixel ratio as the screen must show it: a pixel multiple of the 1× board
 // at whole ratios, the board drawn at the device's resolution with its stones otherwise.
-inline QImage expectedBoard(const rules::Grid& board, double scale)
+// The board drawn at cell device pixels to a cell, from its description at that size.
+inline QImage expectedBoard(const rules::Grid& board, view::DeviceCell cell)
 {
-    if (scale == std::round(scale)) {
-        const QImage image = expectedBoard(board);
-        return image.scaled(image.size() * static_cast<int>(scale), Qt::IgnoreAspectRatio,
-                            Qt::FastTransformation);
-    }
-    const view::DeviceCell cell = view::DeviceCell::at(scale);
     const int c = cell.size;
     QImage image = view::makeBoardPicture(cell);
     const QImage tiles = view::makeTileSheet(cell);
@@ -51,6 +46,16 @@ inline QImage expectedBoard(const rules::Grid& board, double scale)
                                  platform::Rop::SrcInvert);
             }
     return image;
+}
+
+inline QImage expectedBoard(const rules::Grid& board, double scale)
+{
+    if (scale == std::round(scale)) {
+        const QImage image = expectedBoard(board);
+        return image.scaled(image.size() * static_cast<int>(scale), Qt::IgnoreAspectRatio,
+                            Qt::FastTransformation);
+    }
+    return expectedBoard(board, view::DeviceCell::at(scale));
 }
 
 class Game : public ::testing::Test {
@@ -74,6 +79,7 @@ protected:
         std::vector<std::string> env;
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+        env.insert(env.end(), environment.begin(), environment.end());
         program = std::make_unique<Program>((folder / "mokusera").string(),
                                             std::vector<std::string>{}, env);
         window = x.waitForWindow(title);
@@ -89,7 +95,7 @@ protected:
     }
 
     // A cell of the board on the screen, in device pixels.
-    int cell() const { return view::DeviceCell::at(scale).size; }
+    int cell() const { return drawnCell ? drawnCell : view::DeviceCell::at(scale).size; }
 
     // The board picture on the screen: the client's bottom rows.
     Rect board()
@@ -210,6 +216,10 @@ protected:
 
     // The device pixel ratio the program runs at (QT_SCALE_FACTOR); set before launch().
     double scale = 1;
+    // The cell in device pixels where the board is drawn smaller than the scale makes it, or 0.
+    int drawnCell = 0;
+    // More of the program's environment ("NAME=value"); set before launch().
+    std::vector<std::string> environment;
     XSession x;
     std::filesystem::path folder;
     std::unique_ptr<Program> program;
