@@ -37,7 +37,7 @@ test: format-check test-normal test-asan fuzz
 # make package wrote into dist/.
 test-normal: deps package
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_WERROR=ON \
-	  -DMOKUSERA_DIST_DIR=$(CURDIR)/$(DIST)
+	  -DMOKUSERA_PACKAGING=ON -DMOKUSERA_DIST_DIR=$(CURDIR)/$(DIST)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && $(CTEST)
 
@@ -69,7 +69,7 @@ fuzz: deps
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMOKUSERA_TESTS=OFF \
-	  -DMOKUSERA_WERROR=ON -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	  -DMOKUSERA_PACKAGING=ON -DMOKUSERA_WERROR=ON -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
 	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)

@@ -17,7 +17,7 @@
 //   cell edges map to cell edges, and offsets from a cell's centre scale alike on both sides, so
 //   the frames are 12, 24, …, 96 device pixels wide at 1.5, centred, and squeeze the device tile
 //   by nearest neighbour with the same mask-then-stone compositing.
-// The rules at size 64 are those of the 1× pictures, which a test holds them to.
+// At size 64 these rules draw the 1× pictures.
 //
 // Where the window would not fit its screen, the board is drawn smaller by the same rules, at a
 // smaller even cell, at every ratio (1 and 2 as well): the box is then 8·cell / ratio logical

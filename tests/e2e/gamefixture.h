@@ -31,23 +31,6 @@ using testing_support::expectedBoard;
 
 // The board at a device pixel ratio as the screen must show it: a pixel multiple of the 1× board
 // at whole ratios, the board drawn at the device's resolution with its stones otherwise.
-// The board drawn at cell device pixels to a cell, from its description at that size.
-inline QImage expectedBoard(const rules::Grid& board, view::DeviceCell cell)
-{
-    const int c = cell.size;
-    QImage image = view::makeBoardPicture(cell);
-    const QImage tiles = view::makeTileSheet(cell);
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            if (const int v = board(x, y)) {
-                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, c,
-                                 platform::Rop::SrcErase);
-                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, 0,
-                                 platform::Rop::SrcInvert);
-            }
-    return image;
-}
-
 inline QImage expectedBoard(const rules::Grid& board, double scale)
 {
     if (scale == std::round(scale)) {
@@ -55,7 +38,7 @@ inline QImage expectedBoard(const rules::Grid& board, double scale)
         return image.scaled(image.size() * static_cast<int>(scale), Qt::IgnoreAspectRatio,
                             Qt::FastTransformation);
     }
-    return expectedBoard(board, view::DeviceCell::at(scale));
+    return view::makeBoardPicture(board, view::DeviceCell::at(scale));
 }
 
 class Game : public ::testing::Test {

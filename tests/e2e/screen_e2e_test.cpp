@@ -15,7 +15,6 @@
 
 namespace {
 
-using e2e::expectedBoard;
 using e2e::pause;
 using view::DeviceCell;
 
@@ -79,7 +78,7 @@ TEST_F(SmallScreen, WindowMenusAndBoardLieInsideTheScreen)
     EXPECT_LE(g.y + g.height, height);
     EXPECT_EQ(g.width, 8 * cell()) << "as wide as the smaller board";
     EXPECT_GT(g.height - 8 * cell(), 16) << "the menu bar above it";
-    EXPECT_EQ(waitForBoard(expectedBoard(rules::Grid{}, DeviceCell{cell()})), 0)
+    EXPECT_EQ(waitForBoard(view::makeBoardPicture(rules::Grid{}, DeviceCell{cell()})), 0)
         << "the bare board at " << cell() << " pixels to a cell, lines and frame even";
 }
 
@@ -135,7 +134,7 @@ TEST_F(SmallScreen, ClicksAndTheCursorFollowTheBoard)
     startGame();
     model.Board = rules::startingPosition();
     const DeviceCell c{cell()};
-    ASSERT_EQ(waitForBoard(expectedBoard(model.Board, c)), 0) << "the opening";
+    ASSERT_EQ(waitForBoard(view::makeBoardPicture(model.Board, c)), 0) << "the opening";
     pause(300); // the pause that ends the set-up takes no clicks
 
     const int last = cell() - 1;
@@ -157,25 +156,27 @@ TEST_F(SmallScreen, ClicksAndTheCursorFollowTheBoard)
         if (turn % 3 == 1 && noMove(cx - 1, cy - 1)) {
             clickAt(cx - 1, cy - 1, last, last);
             pause(700);
-            ASSERT_EQ(waitForBoard(expectedBoard(model.Board, c), 0), 0) << "no move before it";
+            ASSERT_EQ(waitForBoard(view::makeBoardPicture(model.Board, c), 0), 0)
+                << "no move before it";
         }
         if (turn % 3 == 2 && noMove(cx + 1, cy + 1)) {
             clickAt(cx + 1, cy + 1, 0, 0);
             pause(700);
-            ASSERT_EQ(waitForBoard(expectedBoard(model.Board, c), 0), 0) << "no move after it";
+            ASSERT_EQ(waitForBoard(view::makeBoardPicture(model.Board, c), 0), 0)
+                << "no move after it";
         }
         const int at = turn % 3 == 0 ? cell() / 2 : turn % 3 == 1 ? 0 : last;
         clickAt(cx, cy, at, at);
         model.TurnTip(cx, cy, model.ComputerColor);
         ASSERT_TRUE(model.hasLegalCell(model.ComputerColor)) << "the computer has a reply";
         model.ComputerMove(model.ComputerColor, model.PlayerColor);
-        ASSERT_EQ(waitForBoard(expectedBoard(model.Board, c)), 0);
+        ASSERT_EQ(waitForBoard(view::makeBoardPicture(model.Board, c)), 0);
     }
 
     // Home takes the cursor from (4, 4) to (1, 4): its frame 2 and 62 sixty-fourths into the
     // cell, 3 sixty-fourths wide, in whole device pixels. A key that comes while the reply is
     // still being finished is dropped: then once more, as Home again lands in the same cell.
-    QImage expected = expectedBoard(model.Board, c);
+    QImage expected = view::makeBoardPicture(model.Board, c);
     const int from = c.place(2);
     const int to = c.place(62);
     const int band = static_cast<int>(std::lround(3.0 * cell() / 64));

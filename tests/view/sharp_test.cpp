@@ -4,9 +4,9 @@
 // its screen: the size of the smaller board, and a box that shows it with clicks and cells in the
 // cells as drawn.
 
+#include "pixelrules.h"
 #include "platform/picturebox.h"
 #include "support/scriptedruntime.h"
-#include "tests/view/pixelrules.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
 #include "view/sharp.h"
@@ -39,26 +39,12 @@ std::vector<std::pair<int, int>> blackRuns(const QImage& image, int at, bool dow
     return runs;
 }
 
-// The device board at cell with board's stones put on it whole.
-QImage deviceBoardWith(const rules::Grid& board, int cell)
+TEST(DevicePictures, StonesOnTheBoardAtCellSize64AreTheDescription)
 {
-    QImage image = view::makeBoardPicture(DeviceCell{cell});
-    const QImage tiles = view::makeTileSheet(DeviceCell{cell});
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            if (const int v = board(x, y)) {
-                platform::BitBlt(image, (x - 1) * cell, (y - 1) * cell, cell, cell, tiles,
-                                 (v - 1) * cell, cell, platform::Rop::SrcErase);
-                platform::BitBlt(image, (x - 1) * cell, (y - 1) * cell, cell, cell, tiles,
-                                 (v - 1) * cell, 0, platform::Rop::SrcInvert);
-            }
-    return image;
-}
-
-TEST(DevicePictures, AtCellSize64AreThe1xPictures)
-{
-    EXPECT_TRUE(sameImage(view::makeBoardPicture(DeviceCell{64}), view::makeBoardPicture()));
-    EXPECT_TRUE(sameImage(view::makeTileSheet(DeviceCell{64}), view::makeTileSheet()));
+    const rules::Grid stones = parse({"B......W", "........", "..WB....", "...WB...", "...BW...",
+                                      "........", "........", "W......B"});
+    EXPECT_TRUE(sameImage(view::makeBoardPicture(stones, DeviceCell{64}), boardWith(stones)));
+    EXPECT_TRUE(sameImage(view::makeBoardPicture(stones), boardWith(stones)));
 }
 
 TEST(DevicePictures, CellsFollowTheRatio)
@@ -181,8 +167,8 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
 {
     testing_support::ScriptedRuntime runtime;
     runtime.msPerReading = 10;
-    rules::Grid board = grid({"B.......", "........", "........", "...WB...", "...BW...",
-                              "........", "........", ".......W"});
+    rules::Grid board = parse({"B.......", "........", "........", "...WB...", "...BW...",
+                               "........", "........", ".......W"});
     platform::PictureBox picMain(view::makeBoardPicture(),
                                  std::make_shared<view::BoardRendition>());
     platform::PictureBox picTip(view::makeTileSheet(), std::make_shared<view::TileRendition>());
@@ -194,7 +180,7 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
     view.DrawBoard(); // grows every stone
     EXPECT_TRUE(sameImage(picMain.image(), boardWith(board)));
 
-    const QImage expected = deviceBoardWith(board, 96);
+    const QImage expected = view::makeBoardPicture(board, DeviceCell{96});
     const QImage* device = picMain.deviceImage(1.5);
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(sameImage(*device, expected)) << "kept in step";
@@ -248,8 +234,8 @@ TEST(SmallerBoard, BoxShowsAndMapsTheCellsAsDrawn)
 {
     testing_support::ScriptedRuntime runtime;
     runtime.msPerReading = 10;
-    const rules::Grid board = grid({"B.......", "........", "........", "...WB...", "...BW...",
-                                    "........", "........", ".......W"});
+    const rules::Grid board = parse({"B.......", "........", "........", "...WB...", "...BW...",
+                                     "........", "........", ".......W"});
     auto fit = std::make_shared<view::BoardFit>(view::BoardFit{56, 448});
     platform::PictureBox picMain(view::makeBoardPicture(),
                                  std::make_shared<view::BoardRendition>(fit));
@@ -259,7 +245,7 @@ TEST(SmallerBoard, BoxShowsAndMapsTheCellsAsDrawn)
     view.DrawBoard();
     EXPECT_TRUE(sameImage(picMain.image(), boardWith(board))) << "the picture as ever";
 
-    const QImage expected = deviceBoardWith(board, 56);
+    const QImage expected = view::makeBoardPicture(board, DeviceCell{56});
     const QImage* device = picMain.deviceImage(1);
     ASSERT_NE(device, nullptr) << "drawn smaller also at ratio 1";
     EXPECT_TRUE(sameImage(*device, expected));
@@ -274,7 +260,6 @@ TEST(SmallerBoard, BoxShowsAndMapsTheCellsAsDrawn)
     EXPECT_EQ(picMain.shownRect(QRect(2 * 64, 4 * 64, 64, 64)), QRect(112, 224, 56, 56));
 
     QSignalSpy clicks(&picMain, &platform::PictureBox::mouseDown);
-    picMain.setInputEnabled(true); // as a game start lets it
     for (const int d : {55, 56, 447}) {
         QTest::mouseClick(&picMain, Qt::LeftButton, {}, QPoint(d, d));
         ASSERT_FALSE(clicks.isEmpty());
