@@ -1,16 +1,20 @@
 // The main window on screens where it would not fit with the whole board, each the screen that
 // WITH_XVFB_SCREEN gives the private X server: scale 1.5 on 1366×768 and on 1024×600, scale 1 on
-// 640×480. The board is drawn smaller there, a whole number of device pixels to a cell, so that
-// the window with its menus and all 64 cells lies inside the screen. A click plays in the cell
+// 640×480, there also under a window manager (MOKUSERA_E2E_WINDOW_MANAGER), whose frame the
+// window learns of only once it is shown. The board is drawn smaller there, a whole number of
+// device pixels to a cell, so that the window with its frame, its menus and all 64 cells lies
+// inside the screen. A click plays in the cell
 // drawn under the pointer, down to the cell's first and last pixel, the cursor's frame sits in its
 // cell as drawn, and the accessibility bus puts every cell where it is drawn.
 
 #include "gamefixture.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -24,10 +28,13 @@ struct Screen {
     // The largest even cell whose board fills whole logical pixels and fits beside a menu bar of
     // up to 32 logical pixels: 512 − 32 logical pixels high at 1.5 on 768 device pixels hold
     // 480 = 8·90 / 1.5; 400 − 32 on 600 hold 352 = 8·66 / 1.5; 480 − 32 hold 448 = 8·56.
+    // 0 under a window manager, whose frame takes its own share: read from the screen.
     int cell;
+    bool framed = false;
 };
 
-constexpr Screen screens[] = {{"1366x768", 1.5, 90}, {"1024x600", 1.5, 66}, {"640x480", 1, 56}};
+constexpr Screen screens[] = {
+    {"1366x768", 1.5, 90}, {"1024x600", 1.5, 66}, {"640x480", 1, 56}, {"640x480", 1, 0, true}};
 
 // Level 1, the human first and white.
 const std::string settings = "#TRUE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n0\r\n"
@@ -42,16 +49,58 @@ protected:
         const char* size = std::getenv("WITH_XVFB_SCREEN");
         ASSERT_NE(size, nullptr) << "run with WITH_XVFB_SCREEN=WIDTHxHEIGHT";
         given = size;
+        const char* manager = std::getenv("MOKUSERA_E2E_WINDOW_MANAGER");
         const Screen* screen = nullptr;
         for (const Screen& s : screens)
-            if (given == s.size)
+            if (given == s.size && s.framed == (manager != nullptr))
                 screen = &s;
         ASSERT_NE(screen, nullptr) << "no case for the screen " << given;
         scale = screen->scale;
         drawnCell = screen->cell;
         environment = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
-        launch(settings);
+        if (manager) {
+            windowManager = std::make_unique<e2e::Program>(manager);
+            pause(500);
+        }
+        launch(settings, drawnCell != 0);
+        if (drawnCell == 0) {
+            pause(1000); // framed, and drawn anew for the frame
+            const e2e::Rect g = x.geometry(window);
+            ASSERT_EQ(g.width % 16, 0) << "eight even cells across, " << g.width;
+            drawnCell = g.width / 8;
+            ASSERT_LT(drawnCell, 56) << "the frame takes its share";
+            waitForStableBoard();
+        }
     }
+
+    void TearDown() override
+    {
+        e2e::Game::TearDown();
+        windowManager.reset();
+    }
+
+    // The window's frame as the window manager gives it: left, right, top, bottom.
+    std::vector<long> frameExtents()
+    {
+        Display* display = x.display();
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> extents(4, 0);
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                               0, 4, False, XA_CARDINAL, &type, &format, &count, &left,
+                               &data) == Success &&
+            data && count == 4 && format == 32)
+            for (std::size_t i = 0; i < 4; ++i)
+                extents[i] = reinterpret_cast<long*>(data)[i];
+        if (data)
+            XFree(data);
+        return extents;
+    }
+
+    std::unique_ptr<e2e::Program> windowManager;
 
     // Device pixel (u, w) of cell (cx, cy) on the screen's board, from the cell's top-left.
     void clickAt(int cx, int cy, int u, int w)
@@ -70,12 +119,18 @@ TEST_F(SmallScreen, WindowMenusAndBoardLieInsideTheScreen)
     ASSERT_EQ(std::to_string(width) + "x" + std::to_string(height), given);
 
     const e2e::Rect g = x.geometry(window);
-    SCOPED_TRACE(::testing::Message() << "window at (" << g.x << ", " << g.y << ") size " << g.width
-                                      << "x" << g.height << " on " << given);
-    EXPECT_GE(g.x, 0);
-    EXPECT_GE(g.y, 0);
-    EXPECT_LE(g.x + g.width, width);
-    EXPECT_LE(g.y + g.height, height);
+    const std::vector<long> frame = frameExtents();
+    SCOPED_TRACE(::testing::Message()
+                 << "window at (" << g.x << ", " << g.y << ") size " << g.width << "x" << g.height
+                 << " on " << given << ", frame " << frame[0] << " " << frame[1] << " " << frame[2]
+                 << " " << frame[3]);
+    if (windowManager) {
+        EXPECT_GT(frame[2], 0) << "framed";
+    }
+    EXPECT_GE(g.x - frame[0], 0);
+    EXPECT_GE(g.y - frame[2], 0);
+    EXPECT_LE(g.x + g.width + frame[1], width);
+    EXPECT_LE(g.y + g.height + frame[3], height);
     EXPECT_EQ(g.width, 8 * cell()) << "as wide as the smaller board";
     EXPECT_GT(g.height - 8 * cell(), 16) << "the menu bar above it";
     EXPECT_EQ(waitForBoard(view::makeBoardPicture(rules::Grid{}, DeviceCell{cell()})), 0)
