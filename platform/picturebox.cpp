@@ -10,6 +10,7 @@
 #include <optional>
 
 #ifdef MOKUSERA_XCB
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 #endif
 
@@ -23,6 +24,30 @@ int shiftState(Qt::KeyboardModifiers mods)
            (mods & Qt::AltModifier ? 4 : 0);
 }
 
+#ifdef MOKUSERA_XCB
+// The two calls of the X connection Qt already holds, taken from its loaded libxcb rather than
+// linked, so the program depends on no more libraries than Qt does.
+struct XcbCalls {
+    decltype(&xcb_query_pointer) query = nullptr;
+    decltype(&xcb_query_pointer_reply) reply = nullptr;
+};
+
+const XcbCalls& xcbCalls()
+{
+    static const XcbCalls calls = [] {
+        XcbCalls found;
+        if (void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+            found.query =
+                reinterpret_cast<decltype(&xcb_query_pointer)>(dlsym(library, "xcb_query_pointer"));
+            found.reply = reinterpret_cast<decltype(&xcb_query_pointer_reply)>(
+                dlsym(library, "xcb_query_pointer_reply"));
+        }
+        return found;
+    }();
+    return calls;
+}
+#endif
+
 // The device pixel of the pointer in the native window of widget, where the window system tells
 // it: on X11. Qt's mouse positions there are whole logical pixels, too coarse at ratios above 1 to
 // tell which of the device pixels under one logical pixel the pointer is on.
@@ -31,12 +56,12 @@ std::optional<QPoint> pointerInWindow(const QWidget& widget)
 #ifdef MOKUSERA_XCB
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QWidget* window = widget.window();
-    if (!x11 || !window->windowHandle())
+    const XcbCalls& xcb = xcbCalls();
+    if (!x11 || !window->windowHandle() || !xcb.query || !xcb.reply)
         return std::nullopt;
     xcb_connection_t* connection = x11->connection();
-    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
-        connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(window->winId())),
-        nullptr);
+    xcb_query_pointer_reply_t* reply = xcb.reply(
+        connection, xcb.query(connection, static_cast<xcb_window_t>(window->winId())), nullptr);
     if (!reply)
         return std::nullopt;
     std::optional<QPoint> at;

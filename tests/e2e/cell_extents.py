@@ -4,7 +4,7 @@
 Usage: cell_extents.py <pid>, on the session bus of the program with that process id. One line for
 each of the 64 cells, row by row: its name, its extents in desktop coordinates (x y width height),
 and the name of what the board reports at the centre of those extents. Exits 1 when the program
-or its board is not on the bus within 20 seconds.
+or its board is not on the bus within 40 seconds.
 """
 
 import sys
@@ -30,7 +30,7 @@ def board_of(pid):
 
 def main():
     pid = int(sys.argv[1])
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + 40
     board = None
     while board is None or board.childCount != 64:
         if time.monotonic() > deadline:

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -57,7 +59,8 @@ protected:
         ASSERT_NE(screen, nullptr) << "no case for the screen " << given;
         scale = screen->scale;
         drawnCell = screen->cell;
-        environment = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+        if (readable)
+            environment = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
         if (manager) {
             windowManager = std::make_unique<e2e::Program>(manager);
             pause(500);
@@ -101,6 +104,8 @@ protected:
     }
 
     std::unique_ptr<e2e::Program> windowManager;
+    // The program's accessibility on, for a client on the session bus.
+    bool readable = false;
 
     // Device pixel (u, w) of cell (cx, cy) on the screen's board, from the cell's top-left.
     void clickAt(int cx, int cy, int u, int w)
@@ -137,19 +142,39 @@ TEST_F(SmallScreen, WindowMenusAndBoardLieInsideTheScreen)
         << "the bare board at " << cell() << " pixels to a cell, lines and frame even";
 }
 
+class ReadableSmallScreen : public SmallScreen {
+protected:
+    void SetUp() override
+    {
+        readable = true;
+        SmallScreen::SetUp();
+    }
+
+    // What cell_extents.py prints for the program, and its exit status.
+    std::pair<std::string, int> cellExtents()
+    {
+        const std::string command = std::string(MOKUSERA_PYTHON) + " " + MOKUSERA_CELL_EXTENTS +
+                                    " " + std::to_string(program->pid());
+        FILE* out = ::popen(command.c_str(), "r");
+        if (!out)
+            return {"cannot start " + command, -1};
+        std::string lines;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, out))
+            lines += buffer;
+        return {lines, ::pclose(out)};
+    }
+};
+
 // The bus gives each cell's extents in the program's logical pixels, and what lies at the centre
 // of them; the cell drawn on the screen is that rectangle times the scale.
-TEST_F(SmallScreen, AccessibleCellsLieOnTheCellsAsDrawn)
+TEST_F(ReadableSmallScreen, AccessibleCellsLieOnTheCellsAsDrawn)
 {
-    const std::string command = std::string(MOKUSERA_PYTHON) + " " + MOKUSERA_CELL_EXTENTS + " " +
-                                std::to_string(program->pid());
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string lines;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out))
-        lines += buffer;
-    ASSERT_EQ(::pclose(out), 0) << lines;
+    // A bus that starts slowly on a loaded machine may miss the first client's calls.
+    auto [lines, status] = cellExtents();
+    if (status != 0)
+        std::tie(lines, status) = cellExtents();
+    ASSERT_EQ(status, 0) << lines;
 
     const e2e::Rect b = board();
     const auto logical = [this](int device) {
