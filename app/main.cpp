@@ -10,11 +10,12 @@
 
 int main(int argc, char* argv[])
 {
-    if (const auto status = app::answerCommandLine(argc, argv, std::cout, std::cerr))
+    const app::CommandLine line = app::readCommandLine(argc, argv);
+    if (const auto status = app::answerCommandLine(line, std::cout, std::cerr))
         return *status;
-    if (!platform::checkDisplay(argc, argv))
-        return 1;
+    platform::DisplayWatch watch({line.platform, line.display});
     QApplication application(argc, argv);
+    watch.opened();
     QGuiApplication::setDesktopFileName(QLatin1String(app::desktopId));
     platform::QtRuntime runtime;
     rules::Game game(runtime);

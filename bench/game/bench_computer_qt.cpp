@@ -26,6 +26,7 @@ public:
     std::string programFolder() override { return m_qt.programFolder(); }
     void setCurrentDirectory(const std::string&) override {}
     void end() override {}
+    bool ending() const override { return false; }
 
 private:
     platform::QtRuntime m_qt;

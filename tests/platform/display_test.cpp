@@ -1,5 +1,5 @@
-// Starting without a window system: one line and status 1 instead of Qt's abort, while a platform
-// that is named explicitly is still left to Qt.
+// Starting where no window system can be opened: one line naming the display and status 1
+// instead of Qt's abort, while a platform that can start still does.
 
 #include "platform/display.h"
 
@@ -17,15 +17,14 @@
 
 namespace {
 
-const std::string noDisplay = "mokusera: cannot open a display (DISPLAY or WAYLAND_DISPLAY)\n";
-
-// The variables checkDisplay looks at, set for one case and put back afterwards.
+// The variables that decide which window system Qt opens, set for one case and put back
+// afterwards.
 class Environment {
 public:
     explicit Environment(const std::vector<std::pair<const char*, const char*>>& values)
     {
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                                 "XDG_SESSION_TYPE"}) {
             const char* old = std::getenv(name);
             m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
             unsetenv(name);
@@ -52,44 +51,43 @@ private:
 struct Case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> env;
-    std::vector<std::string> args;
-    bool display;
+    platform::DisplayRequest request;
+    const char* line;
 };
 
-TEST(CheckDisplay, NeedsADisplayOrAPlatformNamedForQt)
+TEST(CannotOpenLine, NamesTheDisplaysQtTries)
 {
     const Case cases[] = {
-        {"nothing", {}, {}, false},
-        {"empty values",
-         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+        {"nothing", {}, {}, "an X display (DISPLAY is not set)"},
+        {"X display", {{"DISPLAY", ":99"}}, {}, "the X display \":99\""},
+        {"-display before DISPLAY", {{"DISPLAY", ":99"}}, {"", ":3"}, "the X display \":3\""},
+        {"Wayland first where it is named",
+         {{"WAYLAND_DISPLAY", "wayland-7"}, {"DISPLAY", ":1"}},
          {},
-         false},
-        {"X display", {{"DISPLAY", ":0"}}, {}, true},
-        {"Wayland display", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}, true},
-        {"Wayland socket handed over", {{"WAYLAND_SOCKET", "3"}}, {}, true},
-        {"QT_QPA_PLATFORM", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, true},
-        {"-platform", {}, {"-platform", "offscreen"}, true},
-        {"--platform", {}, {"--platform", "offscreen"}, true},
-        {"-platform=", {}, {"-platform=offscreen"}, true},
-        {"-display", {}, {"-display", ":1"}, true},
-        {"--display without its value", {}, {"--display"}, false},
-        {"other options", {}, {"-platformtheme", "gtk3", "-style", "fusion"}, false},
-        {"a value that looks like the option", {}, {"platform"}, false},
+         "the Wayland display \"wayland-7\" or the X display \":1\""},
+        {"a Wayland session",
+         {{"XDG_SESSION_TYPE", "wayland"}},
+         {},
+         "the Wayland display \"wayland-0\" or an X display (DISPLAY is not set)"},
+        {"QT_QPA_PLATFORM",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":1"}},
+         {},
+         "the Wayland display \"wayland-0\""},
+        {"-platform before QT_QPA_PLATFORM",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":1"}},
+         {"xcb", ""},
+         "the X display \":1\""},
+        {"a list with options",
+         {{"QT_QPA_PLATFORM", "wayland-egl;xcb:nograb"}},
+         {},
+         "the Wayland display \"wayland-0\" or an X display (DISPLAY is not set)"},
+        {"another platform", {}, {"eglfs", ""}, "the window system \"eglfs\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Environment env(c.env);
-        std::vector<std::string> args{"mokusera"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStderr();
-        const bool found = platform::checkDisplay(static_cast<int>(args.size()), argv.data());
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(found, c.display);
-        EXPECT_EQ(said, c.display ? "" : noDisplay);
+        EXPECT_EQ(platform::cannotOpenLine(c.request),
+                  std::string("mokusera: cannot open ") + c.line + "\n");
     }
 }
 
@@ -154,14 +152,56 @@ std::vector<std::string> baseEnvironment()
     return env;
 }
 
-TEST(NoDisplay, ProgramSaysSoInOneLineAndExitsWithOne)
+// A display number with no X server behind it on this machine.
+std::string absentXDisplay()
 {
-    const Outcome run = runProgram({}, baseEnvironment(), 10000);
-    ASSERT_TRUE(run.exited) << "still running with no display";
-    EXPECT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status)
-                                       << (WCOREDUMP(run.status) ? " with a core" : "");
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_EQ(run.err, noDisplay);
+    for (int n = 900;; ++n)
+        if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) != 0)
+            return ":" + std::to_string(n);
+}
+
+// No display, a display with no server behind it, a Wayland display with no compositor: one line
+// naming it, status 1, and no core.
+TEST(NoDisplay, ProgramSaysWhichInOneLineAndExitsWithOne)
+{
+    const std::string x = absentXDisplay();
+    // A runtime folder of the test's own, where no compositor listens: without one, the Wayland
+    // library says so itself before Qt hears of it, as it never would in a session.
+    std::string runtimeDir = testing::TempDir() + "mokusera-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(runtimeDir.data()), nullptr);
+    struct Start {
+        const char* name;
+        std::vector<std::string> env;
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Start starts[] = {
+        {"nothing", {}, {}, "an X display (DISPLAY is not set)"},
+        {"no X server", {"DISPLAY=" + x}, {}, "the X display \"" + x + "\""},
+        {"no X server by -display", {}, {"-display", x}, "the X display \"" + x + "\""},
+        {"no compositor",
+         {"WAYLAND_DISPLAY=mokusera-none", "QT_QPA_PLATFORM=wayland"},
+         {},
+         "the Wayland display \"mokusera-none\""},
+        {"neither",
+         {"WAYLAND_DISPLAY=mokusera-none", "DISPLAY=" + x},
+         {},
+         "the Wayland display \"mokusera-none\" or the X display \"" + x + "\""},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        std::vector<std::string> env = baseEnvironment();
+        std::erase_if(env, [](const std::string& e) { return e.starts_with("XDG_RUNTIME_DIR="); });
+        env.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
+        env.insert(env.end(), start.env.begin(), start.env.end());
+        const Outcome run = runProgram(start.args, env, 10000);
+        ASSERT_TRUE(run.exited) << "still running with no display";
+        EXPECT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status)
+                                           << (WCOREDUMP(run.status) ? " with a core" : "");
+        EXPECT_EQ(WEXITSTATUS(run.status), 1);
+        EXPECT_EQ(run.err, "mokusera: cannot open " + start.line + "\n");
+    }
+    rmdir(runtimeDir.c_str());
 }
 
 TEST(NoDisplay, AnOffscreenPlatformStillStarts)
@@ -170,11 +210,11 @@ TEST(NoDisplay, AnOffscreenPlatformStillStarts)
     env.push_back("QT_QPA_PLATFORM=offscreen");
     const Outcome byEnvironment = runProgram({}, env, 1500);
     EXPECT_FALSE(byEnvironment.exited) << byEnvironment.err;
-    EXPECT_EQ(byEnvironment.err.find("cannot open a display"), std::string::npos);
+    EXPECT_EQ(byEnvironment.err.find("cannot open"), std::string::npos);
 
     const Outcome byOption = runProgram({"-platform", "offscreen"}, baseEnvironment(), 1500);
     EXPECT_FALSE(byOption.exited) << byOption.err;
-    EXPECT_EQ(byOption.err.find("cannot open a display"), std::string::npos);
+    EXPECT_EQ(byOption.err.find("cannot open"), std::string::npos);
 }
 
 } // namespace
