@@ -20,18 +20,21 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace app {
 
-FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
+FrmMain::FrmMain(platform::Runtime& runtime)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_runtime(runtime), m_game(game)
+      m_runtime(runtime),
+      m_game(
+          runtime, [this] { drawBoard(); }, [this] { return options().level(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
-    setWindowIcon(platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))));
+    platform::setPixelArtWindowIcon(*this, QImage(QStringLiteral(":/assets/mokusera.png")));
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
@@ -52,9 +55,6 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     m_screenFit = new view::ScreenFit(*this, *picMain, *picTip, fit);
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
-    m_game.drawBoard = [this] { drawBoard(); };
-    m_frmOption = new FrmOption(m_runtime, m_game, this);
-    m_game.level = [this] { return m_frmOption->level(); };
     connect(picMain, &platform::PictureBox::mouseDown, this,
             [this](int button, int shift, float x, float y) {
                 if (!hearsInput(m_phase))
@@ -71,11 +71,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     m_access->setInput(hearsInput(m_phase), takesMoves(m_phase));
 }
 
-FrmMain::~FrmMain()
-{
-    m_game.drawBoard = nullptr;
-    m_game.level = nullptr;
-}
+FrmMain::~FrmMain() = default;
 
 void FrmMain::setPhase(Phase phase)
 {
@@ -131,9 +127,25 @@ void FrmMain::buildMenus()
 
     connect(fileStart, &QAction::triggered, this, &FrmMain::fileStartClick);
     connect(fileEnd, &QAction::triggered, this, [this] { m_runtime.end(); });
-    connect(setOption, &QAction::triggered, this, [this] { m_frmOption->showModal(); });
+    connect(setOption, &QAction::triggered, this, [this] { options().showModal(); });
     connect(helpHelp, &QAction::triggered, this, [this] { helpHelpClick(m_runtime); });
     connect(helpVer, &QAction::triggered, this, [this] { showVersion(this); });
+
+    // F1 opens the help page from anywhere in the window, the board included. The key is not the
+    // menu item's own shortcut, so the menu looks as it always did.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("helpKey"));
+    helpKey->setShortcut(QKeySequence::HelpContents);
+    helpKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, helpHelp, &QAction::trigger);
+}
+
+FrmOption& FrmMain::options()
+{
+    if (!m_frmOption)
+        m_frmOption = new FrmOption(m_runtime, m_game, this);
+    return *m_frmOption;
 }
 
 void FrmMain::Main()
@@ -152,18 +164,19 @@ void FrmMain::fileStartClick()
 {
     const Phase before = m_phase;
     setPhase(Phase::Asking);
-    if (m_frmOption->showModal() == FrmOption::Result::Cancel) {
+    if (options().showModal() == FrmOption::Result::Cancel) {
         setPhase(before);
         return;
     }
 
     placeCursor(4, 4, m_cursorShown);
     m_lastMoves.clear();
+    m_runtime.setCurrentDirectory(m_runtime.programFolder());
     m_game.NewGame();
     setPhase(Phase::Pausing);
     m_view->Wait(100);
     // The human moves second: the computer opens.
-    if (m_frmOption->movesSecond())
+    if (options().movesSecond())
         computerAnswers();
     setPhase(Phase::HumanToMove);
 }
@@ -194,7 +207,7 @@ bool FrmMain::humanMove(int x, int y)
 {
     if (!rules::onBoard(x, y) || !m_game.CanPut(x, y, m_game.PlayerColor))
         return false;
-    const int turned = m_game.TurnTip(x, y, m_game.ComputerColor);
+    const int turned = m_game.PlayerMove(x, y);
     drawBoard();
     played(m_game.PlayerColor, {x, y, turned});
     emit announced(a11y::moveAnnouncement(m_game.PlayerColor, {x, y, turned}));
@@ -227,7 +240,7 @@ void FrmMain::computerAnswers()
     rules::Move move;
     {
         const PhaseScope searching(*this, Phase::Searching);
-        move = m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
+        move = m_game.ComputerMove();
     }
     drawBoard();
     played(m_game.ComputerColor, move);
@@ -260,6 +273,29 @@ void FrmMain::tellLastMoves()
 {
     if (takesMoves(m_phase))
         emit announced(a11y::lastMovesAnnouncement(m_lastMoves));
+}
+
+void FrmMain::tellLegalCells()
+{
+    if (m_phase != Phase::HumanToMove)
+        return;
+    std::vector<a11y::CellPlace> cells;
+    {
+        const PhaseScope searching(*this, Phase::Searching);
+        for (int x = 1; x <= 8; ++x)
+            for (int y = 1; y <= 8; ++y)
+                if (m_game.CanPut(x, y, m_game.PlayerColor))
+                    cells.push_back({x, y});
+    }
+    emit announced(a11y::legalCellsAnnouncement(std::move(cells)));
+}
+
+void FrmMain::tellLine(bool row)
+{
+    if (!takesMoves(m_phase))
+        return;
+    emit announced(row ? a11y::rowAnnouncement(m_game.Board, m_cursorY)
+                       : a11y::columnAnnouncement(m_game.Board, m_cursorX));
 }
 
 void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
@@ -303,6 +339,15 @@ void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
     case Qt::Key_L:
         if (!autoRepeat)
             tellLastMoves();
+        return;
+    case Qt::Key_M:
+        if (!autoRepeat)
+            tellLegalCells();
+        return;
+    case Qt::Key_R:
+    case Qt::Key_C:
+        if (!autoRepeat)
+            tellLine(key == Qt::Key_R);
         return;
     default:
         return;

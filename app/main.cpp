@@ -1,9 +1,9 @@
 #include "app/commandline.h"
 #include "app/frmmain.h"
 #include "app/version.h"
+#include "platform/decorations.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
-#include "rules/game.h"
 
 #include <QApplication>
 #include <iostream>
@@ -18,9 +18,13 @@ int main(int argc, char* argv[])
     watch.opened();
     QGuiApplication::setDesktopFileName(QLatin1String(app::desktopId));
     platform::QtRuntime runtime;
-    rules::Game game(runtime);
-    app::FrmMain frmMain(runtime, game);
+    app::FrmMain frmMain(runtime);
     runtime.setMainWindow(&frmMain);
-    frmMain.Main();
+    {
+        // Where the compositor draws the title bar, Qt need not load a graphics driver only to
+        // ask whether it may draw one.
+        const platform::CompositorDecorations decorations;
+        frmMain.Main();
+    }
     return QApplication::exec();
 }

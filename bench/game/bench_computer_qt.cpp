@@ -56,7 +56,7 @@ void BM_ComputerMoveRealYield(benchmark::State& state)
     long calls = 0;
     for (auto _ : state) {
         game.Board = position;
-        game.ComputerMove(rules::Black, rules::White);
+        game.ComputerMove(); // black, the computer's colour at first
         ++calls;
     }
     state.counters["yields/call"] =

@@ -65,7 +65,9 @@ TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 
 TEST_F(Flow, GameStartSetsUpAndEnablesTheBoard)
 {
+    EXPECT_EQ(rt.currentDirectory, "");
     startGame();
+    EXPECT_EQ(rt.currentDirectory, rt.folder) << "a new game works in the program's folder";
     EXPECT_EQ(frm.phase(), app::Phase::HumanToMove);
     EXPECT_FALSE(action("fileStart")->isEnabled());
     EXPECT_FALSE(action("setOption")->isEnabled());

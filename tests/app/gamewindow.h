@@ -113,10 +113,10 @@ protected:
     }
 
     ScriptedRuntime rt;
-    rules::Game game{rt};
-    app::FrmMain frm{rt, game};
+    app::FrmMain frm{rt};
+    rules::Game& game = frm.game();
     platform::PictureBox* picMain = childNamed<platform::PictureBox>(frm, "picMain");
-    app::FrmOption& dlg = *childNamed<app::FrmOption>(frm, "frmOption");
+    app::FrmOption& dlg = frm.options();
     bool ranAtYield = false;
 };
 

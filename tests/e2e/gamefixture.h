@@ -6,10 +6,12 @@
 #include "rules/game.h"
 #include "support/boardpicture.h"
 #include "support/boards.h"
+#include "support/process.h"
 #include "view/pictures.h"
 #include "view/sharp.h"
 #include "xdriver.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -18,11 +20,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace e2e {
 
+using testing_support::Process;
 using testing_support::QuietRuntime;
 
 inline const std::string title = "モクセラ";
@@ -52,8 +54,8 @@ protected:
     {
         ASSERT_TRUE(x.valid()) << "no X server: run under tools/with-xvfb";
         // A program folder of its own, so that no settings file of another run is found.
-        folder =
-            std::filesystem::temp_directory_path() / ("mokusera-e2e-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("mokusera-e2e-" + std::to_string(QCoreApplication::applicationPid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(MOKUSERA_EXE, folder / "mokusera");
@@ -63,8 +65,8 @@ protected:
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
         env.insert(env.end(), environment.begin(), environment.end());
-        program = std::make_unique<Program>((folder / "mokusera").string(),
-                                            std::vector<std::string>{}, env);
+        program =
+            std::make_unique<Process>((folder / "mokusera").string(), Process::Options{.env = env});
         window = x.waitForWindow(title);
         ASSERT_NE(window, 0u) << "the main window did not appear";
         if (settle)
@@ -205,7 +207,7 @@ protected:
     std::vector<std::string> environment;
     XSession x;
     std::filesystem::path folder;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<Process> program;
     Window window = 0;
 };
 

@@ -12,7 +12,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -62,7 +61,7 @@ protected:
         if (readable)
             environment = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
         if (manager) {
-            windowManager = std::make_unique<e2e::Program>(manager);
+            windowManager = std::make_unique<e2e::Process>(manager);
             pause(500);
         }
         launch(settings, drawnCell != 0);
@@ -103,7 +102,7 @@ protected:
         return extents;
     }
 
-    std::unique_ptr<e2e::Program> windowManager;
+    std::unique_ptr<e2e::Process> windowManager;
     // The program's accessibility on, for a client on the session bus.
     bool readable = false;
 
@@ -153,16 +152,11 @@ protected:
     // What cell_extents.py prints for the program, and its exit status.
     std::pair<std::string, int> cellExtents()
     {
-        const std::string command = std::string(MOKUSERA_PYTHON) + " " + MOKUSERA_CELL_EXTENTS +
-                                    " " + std::to_string(program->pid());
-        FILE* out = ::popen(command.c_str(), "r");
-        if (!out)
-            return {"cannot start " + command, -1};
-        std::string lines;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, out))
-            lines += buffer;
-        return {lines, ::pclose(out)};
+        e2e::Process reader(MOKUSERA_PYTHON,
+                            {.args = {MOKUSERA_CELL_EXTENTS, std::to_string(program->pid())},
+                             .captureOutput = true});
+        const int status = reader.waitExit(120000);
+        return {reader.out() + reader.err(), status};
     }
 };
 
@@ -207,8 +201,7 @@ TEST_F(ReadableSmallScreen, AccessibleCellsLieOnTheCellsAsDrawn)
 TEST_F(SmallScreen, ClicksAndTheCursorFollowTheBoard)
 {
     e2e::QuietRuntime quiet;
-    rules::Game model(quiet);
-    model.level = [] { return rules::Level{1}; };
+    rules::Game model(quiet, {}, [] { return rules::Level::One; });
     model.PlayerColor = rules::White;
     model.ComputerColor = rules::Black;
     startGame();
@@ -247,9 +240,9 @@ TEST_F(SmallScreen, ClicksAndTheCursorFollowTheBoard)
         }
         const int at = turn % 3 == 0 ? cell() / 2 : turn % 3 == 1 ? 0 : last;
         clickAt(cx, cy, at, at);
-        model.TurnTip(cx, cy, model.ComputerColor);
+        model.PlayerMove(cx, cy);
         ASSERT_TRUE(model.hasLegalCell(model.ComputerColor)) << "the computer has a reply";
-        model.ComputerMove(model.ComputerColor, model.PlayerColor);
+        model.ComputerMove();
         ASSERT_EQ(waitForBoard(view::makeBoardPicture(model.Board, c)), 0);
     }
 

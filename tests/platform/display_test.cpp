@@ -2,16 +2,17 @@
 // instead of Qt's abort, while a platform that can start still does.
 
 #include "platform/display.h"
+#include "support/process.h"
 
-#include <chrono>
-#include <csignal>
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -27,18 +28,18 @@ public:
                                  "XDG_SESSION_TYPE"}) {
             const char* old = std::getenv(name);
             m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            unsetenv(name);
+            qunsetenv(name);
         }
         for (const auto& [name, value] : values)
-            setenv(name, value, 1);
+            qputenv(name, QByteArray(value));
     }
     ~Environment()
     {
         for (const auto& [name, value] : m_saved) {
             if (value)
-                setenv(name, value->c_str(), 1);
+                qputenv(name, QByteArray::fromStdString(*value));
             else
-                unsetenv(name);
+                qunsetenv(name);
         }
     }
     Environment(const Environment&) = delete;
@@ -93,52 +94,26 @@ TEST(CannotOpenLine, NamesTheDisplaysQtTries)
 
 // The real program, started with exactly env as its environment.
 struct Outcome {
-    int status = 0;
+    int status = -1;     // as Process::waitExit gives it
     bool exited = false; // false: still running after the wait, then ended by SIGTERM
+    bool signalled = false;
     std::string err;
 };
 
 Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                    int waitMs)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv{const_cast<char*>(MOKUSERA_EXE)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& entry : env)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        execve(MOKUSERA_EXE, argv.data(), envp.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
+    testing_support::Process program(
+        MOKUSERA_EXE, {.args = args, .env = env, .exactEnvironment = true, .captureOutput = true});
     Outcome run;
-    int status = 0;
-    for (int waited = 0; waited < waitMs; waited += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            run.exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    run.status = program.waitExit(waitMs);
+    run.exited = run.status != -1;
     if (!run.exited) {
-        kill(pid, SIGTERM);
-        waitpid(pid, &status, 0);
+        program.terminate();
+        run.status = program.waitExit(5000);
     }
-    run.status = status;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.err.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
+    run.signalled = program.signalled();
+    run.err = program.err();
     return run;
 }
 
@@ -156,7 +131,7 @@ std::vector<std::string> baseEnvironment()
 std::string absentXDisplay()
 {
     for (int n = 900;; ++n)
-        if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) != 0)
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
             return ":" + std::to_string(n);
 }
 
@@ -167,8 +142,9 @@ TEST(NoDisplay, ProgramSaysWhichInOneLineAndExitsWithOne)
     const std::string x = absentXDisplay();
     // A runtime folder of the test's own, where no compositor listens: without one, the Wayland
     // library says so itself before Qt hears of it, as it never would in a session.
-    std::string runtimeDir = testing::TempDir() + "mokusera-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(runtimeDir.data()), nullptr);
+    const QTemporaryDir runtime(QDir::tempPath() + "/mokusera-runtime-XXXXXX");
+    ASSERT_TRUE(runtime.isValid());
+    const std::string runtimeDir = runtime.path().toStdString();
     struct Start {
         const char* name;
         std::vector<std::string> env;
@@ -196,12 +172,10 @@ TEST(NoDisplay, ProgramSaysWhichInOneLineAndExitsWithOne)
         env.insert(env.end(), start.env.begin(), start.env.end());
         const Outcome run = runProgram(start.args, env, 10000);
         ASSERT_TRUE(run.exited) << "still running with no display";
-        EXPECT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status)
-                                           << (WCOREDUMP(run.status) ? " with a core" : "");
-        EXPECT_EQ(WEXITSTATUS(run.status), 1);
+        EXPECT_FALSE(run.signalled) << "ended by signal " << run.status - 128;
+        EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "mokusera: cannot open " + start.line + "\n");
     }
-    rmdir(runtimeDir.c_str());
 }
 
 TEST(NoDisplay, AnOffscreenPlatformStillStarts)

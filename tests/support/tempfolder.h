@@ -2,7 +2,8 @@
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 
-#include <cstdlib>
+#include <QDir>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,9 +15,11 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string name = (std::filesystem::temp_directory_path() / "mokusera-XXXXXX").string();
-        if (::mkdtemp(name.data()))
-            m_path = name;
+        // Removed here rather than by QTemporaryDir, which gives up on a folder made read-only.
+        QTemporaryDir folder(QDir::tempPath() + "/mokusera-XXXXXX");
+        folder.setAutoRemove(false);
+        if (folder.isValid())
+            m_path = std::filesystem::path(folder.path().toStdU16String());
     }
     ~TempFolder()
     {
