@@ -38,19 +38,21 @@ FrmMain::FrmMain(platform::Runtime& runtime)
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
+    auto fit = std::make_shared<view::BoardFit>();
     picMain = new platform::PictureBox(view::makeBoardPicture(),
-                                       std::make_shared<view::BoardRendition>(), client);
+                                       std::make_shared<view::BoardRendition>(fit), client);
     m_access = &a11y::installBoardAccessible(*picMain, m_game.Board);
     picMain->move(0, 0);
     picMain->setFocusPolicy(Qt::StrongFocus);
     picTip = new platform::PictureBox(view::makeTileSheet(),
-                                      std::make_shared<view::TileRendition>(), client);
+                                      std::make_shared<view::TileRendition>(fit), client);
     picTip->setObjectName(QStringLiteral("picTip"));
     picTip->move(312, 376);
     picTip->hide();
     setCentralWidget(client);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_screenFit = new view::ScreenFit(*this, *picMain, *picTip, fit);
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
     connect(picMain, &platform::PictureBox::mouseDown, this,
@@ -151,6 +153,7 @@ void FrmMain::Main()
     m_view->DrawBoard();
     ensurePolished();
     adjustSize();
+    m_screenFit->fit();
     platform::centreOnScreen(*this);
     show();
     // Take the keyboard at start, also where no window manager hands it over.

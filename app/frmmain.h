@@ -27,7 +27,8 @@ class PictureBox;
 }
 namespace view {
 class BoardView;
-}
+class ScreenFit;
+} // namespace view
 
 namespace app {
 
@@ -170,6 +171,8 @@ private:
     std::vector<a11y::PlayedMove> m_lastMoves;
 
     std::unique_ptr<view::BoardView> m_view;
+    // Draws the board smaller where the window would not fit its screen.
+    view::ScreenFit* m_screenFit = nullptr;
     a11y::BoardAccess* m_access = nullptr;
     // Created once, by options(), and only ever hidden: its controls are the live settings.
     FrmOption* m_frmOption = nullptr;
