@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -28,9 +29,8 @@ FrmMain::FrmMain(platform::Runtime& runtime)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_runtime(runtime),
-      m_game(
-          runtime, [this] { drawBoard(); }, [this] { return options().level(); })
+      m_runtime(runtime), m_game(runtime, std::bind_front(&FrmMain::drawBoard, this),
+                                 std::bind_front(&FrmMain::level, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
@@ -139,6 +139,11 @@ void FrmMain::buildMenus()
     helpKey->setShortcutContext(Qt::WindowShortcut);
     addAction(helpKey);
     connect(helpKey, &QAction::triggered, helpHelp, &QAction::trigger);
+}
+
+rules::Level FrmMain::level()
+{
+    return options().level();
 }
 
 FrmOption& FrmMain::options()

@@ -118,6 +118,8 @@ private:
     void setPhase(Phase phase);
     // DrawBoard, in the phase Drawing.
     void drawBoard();
+    // The level the options dialog holds now, asked for at every move of the computer.
+    rules::Level level();
     // A box of the game, in the phase Asking.
     int ask(const std::string& text, platform::MsgButtons buttons);
     void buildMenus();
