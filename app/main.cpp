@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/frmmain.h"
 #include "app/version.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
 #include "rules/game.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        platform::useParentConsole();
     if (const auto status = app::answerCommandLine(argc, argv, std::cout, std::cerr))
         return *status;
     if (!platform::checkDisplay(argc, argv))

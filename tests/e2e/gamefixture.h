@@ -3,6 +3,7 @@
 // The fixture of the end-to-end tests: the real program started from a program folder of its own
 // in a real X server, driven by real pointer and key events, judged by the pixels on the screen.
 
+#include "gameprogram.h"
 #include "rules/game.h"
 #include "support/boardpicture.h"
 #include "support/boards.h"
@@ -68,14 +69,13 @@ protected:
             std::filesystem::temp_directory_path() / ("mokusera-e2e-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(MOKUSERA_EXE, folder / "mokusera");
+        installProgram(folder);
         if (!settings.empty())
             std::ofstream(folder / "set.txt", std::ios::binary) << settings;
         std::vector<std::string> env;
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
-        program = std::make_unique<Program>((folder / "mokusera").string(),
-                                            std::vector<std::string>{}, env);
+        program = startProgram(folder, env);
         window = x.waitForWindow(title);
         ASSERT_NE(window, 0u) << "the main window did not appear";
         if (settle)

@@ -2,10 +2,11 @@
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 
-#include <cstdlib>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace testing_support {
@@ -14,9 +15,10 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string name = (std::filesystem::temp_directory_path() / "mokusera-XXXXXX").string();
-        if (::mkdtemp(name.data()))
-            m_path = name;
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/mokusera-XXXXXX"));
+        dir.setAutoRemove(false);
+        if (dir.isValid())
+            m_path = std::filesystem::path(dir.path().toStdU16String());
     }
     ~TempFolder()
     {
@@ -35,18 +37,21 @@ private:
     std::filesystem::path m_path;
 };
 
+// Both name the file in UTF-8, through Qt, so that a name in any script reaches the system.
 inline void writeBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 // The whole file, or "<missing>" when it cannot be opened.
 inline std::string readBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return file.readAll().toStdString();
 }
 
 } // namespace testing_support
