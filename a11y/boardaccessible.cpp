@@ -131,6 +131,14 @@ public:
         return t == QAccessible::Name ? QStringLiteral("盤") : QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const BoardAccess* board = access();
+        s.busy = !board || !board->takesMoves();
+        return s;
+    }
+
     int childCount() const override { return 64; }
     QAccessibleInterface* child(int index) const override
     {
@@ -235,7 +243,7 @@ QAccessible::State CellAccessible::state() const
     const QWidget* picture = m_table.widget();
     const BoardAccess* access = m_table.access();
     QAccessible::State s;
-    s.disabled = !access || !access->takesInput();
+    s.disabled = !access || !access->hearsInput();
     s.invisible = !picture->isVisible();
     s.focusable = picture->focusPolicy() != Qt::NoFocus;
     s.focused = access && access->cursorFocused() && access->isCursor(m_x, m_y);
@@ -292,12 +300,6 @@ BoardAccess::BoardAccess(const rules::Grid& board, platform::PictureBox& picture
     : QObject(&picture), m_board(board), m_picture(picture), m_named(board)
 {
     picture.installEventFilter(this);
-    // Every drawing ends by letting input in again: the board on the screen is final then, never
-    // one of the computer's trial positions.
-    connect(&picture, &platform::PictureBox::inputEnabledChanged, this, [this](bool enabled) {
-        if (enabled)
-            reportChangedNames();
-    });
 }
 
 BoardAccess::~BoardAccess()
@@ -307,9 +309,22 @@ BoardAccess::~BoardAccess()
             QAccessible::deleteAccessibleInterface(id);
 }
 
-bool BoardAccess::takesInput() const
+void BoardAccess::setInput(bool hears, bool moves)
 {
-    return m_picture.inputEnabled();
+    // Every drawing ends by letting input in again: the board on the screen is final then, never
+    // one of the computer's trial positions.
+    if (hears && !m_hears)
+        reportChangedNames();
+    m_hears = hears;
+    if (moves == m_moves)
+        return;
+    m_moves = moves;
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(&m_picture, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool BoardAccess::cursorFocused() const

@@ -44,8 +44,11 @@ public:
     ~BoardAccess() override;
 
     const rules::Grid& board() const { return m_board; }
-    // The board takes input: it is not being drawn, and a game has started.
-    bool takesInput() const;
+    // What the board takes, as the game's phase decides: its mouse and keys at all, and moves.
+    // While it takes no move the board is busy; while it hears nothing its cells are disabled.
+    void setInput(bool hears, bool moves);
+    bool hearsInput() const { return m_hears; }
+    bool takesMoves() const { return m_moves; }
 
     bool isCursor(int x, int y) const { return m_cursorShown && m_cursorX == x && m_cursorY == y; }
     QAccessibleInterface* cursorCell() const;
@@ -80,6 +83,8 @@ private:
     int m_cursorY = 0;
     bool m_cursorShown = false;
     bool m_focusPending = false;
+    bool m_hears = false;
+    bool m_moves = false;
 };
 
 // Makes the board picture readable as the group above, showing board. Call once, before the

@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -41,7 +40,6 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     m_access = &a11y::installBoardAccessible(*picMain, m_game.Board);
     picMain->move(0, 0);
     picMain->setFocusPolicy(Qt::StrongFocus);
-    picMain->setInputEnabled(false);
     picTip = new platform::PictureBox(view::makeTileSheet(),
                                       std::make_shared<view::TileRendition>(), client);
     picTip->setObjectName(QStringLiteral("picTip"));
@@ -52,11 +50,13 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
-    m_game.drawBoard = [this] { m_view->DrawBoard(); };
+    m_game.drawBoard = [this] { drawBoard(); };
     m_frmOption = new FrmOption(m_runtime, m_game, this);
     m_game.level = [this] { return m_frmOption->level(); };
     connect(picMain, &platform::PictureBox::mouseDown, this,
             [this](int button, int shift, float x, float y) {
+                if (!hearsInput(m_phase))
+                    return;
                 // A mouse player sees the board as it always was.
                 placeCursor(m_cursorX, m_cursorY, false);
                 picMainMouseDown(button, shift, x, y);
@@ -64,12 +64,46 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     connect(picMain, &platform::PictureBox::keyDown, this, &FrmMain::picMainKeyDown);
     connect(this, &FrmMain::cursorChanged, m_access, &a11y::BoardAccess::setCursor);
     connect(this, &FrmMain::announced, m_access, &a11y::BoardAccess::announce);
+    connect(this, &FrmMain::phaseChanged, m_access,
+            [this](Phase phase) { m_access->setInput(hearsInput(phase), takesMoves(phase)); });
+    m_access->setInput(hearsInput(m_phase), takesMoves(m_phase));
 }
 
 FrmMain::~FrmMain()
 {
     m_game.drawBoard = nullptr;
     m_game.level = nullptr;
+}
+
+void FrmMain::setPhase(Phase phase)
+{
+    if (phase == m_phase)
+        return;
+    const bool enable = commandsEnabled(phase);
+    m_phase = phase;
+    if (enable != fileStart->isEnabled()) {
+        // Disabled options first, enabled start first.
+        if (enable) {
+            fileStart->setEnabled(true);
+            setOption->setEnabled(true);
+        } else {
+            setOption->setEnabled(false);
+            fileStart->setEnabled(false);
+        }
+    }
+    emit phaseChanged(phase);
+}
+
+void FrmMain::drawBoard()
+{
+    const PhaseScope drawing(*this, Phase::Drawing);
+    m_view->DrawBoard();
+}
+
+int FrmMain::ask(const std::string& text, platform::MsgButtons buttons)
+{
+    const PhaseScope asking(*this, Phase::Asking);
+    return m_runtime.messageBox(text, buttons);
 }
 
 void FrmMain::buildMenus()
@@ -113,76 +147,71 @@ void FrmMain::Main()
 
 void FrmMain::fileStartClick()
 {
-    GameStarted = true;
-    m_view->setGameStarted(true);
-    setOption->setEnabled(false);
-    fileStart->setEnabled(false);
+    const Phase before = m_phase;
+    setPhase(Phase::Asking);
     if (m_frmOption->showModal() == FrmOption::Result::Cancel) {
-        fileStart->setEnabled(true);
-        setOption->setEnabled(true);
+        setPhase(before);
         return;
     }
 
     placeCursor(4, 4, m_cursorShown);
     m_lastMoves.clear();
-    {
-        const QScopedValueRollback busy(Busy, true);
-        m_game.NewGame();
-        m_view->Wait(100);
-        // The human moves second: the computer opens.
-        if (m_frmOption->movesSecond())
-            computerAnswers();
-    }
-    picMain->setInputEnabled(true);
+    m_game.NewGame();
+    setPhase(Phase::Pausing);
+    m_view->Wait(100);
+    // The human moves second: the computer opens.
+    if (m_frmOption->movesSecond())
+        computerAnswers();
+    setPhase(Phase::HumanToMove);
 }
 
 void FrmMain::picMainMouseDown(int button, int /*shift*/, float x, float y)
 {
     // A click while a move is handled is ignored whole: the handler that is busy judges the end
     // itself, and meanwhile the board may hold one of the computer's trial positions.
-    if (Busy)
+    if (!takesMoves(m_phase))
         return;
 
+    const PhaseScope handling(*this, Phase::Searching);
     if (button == 1) {
         // Nearest integer with halves to even, then the 64-pixel cell. A position on the last
         // half pixel rounds to 512 and lies on no cell.
         const int cellX = static_cast<int>(std::nearbyint(x)) / 64 + 1;
         const int cellY = static_cast<int>(std::nearbyint(y)) / 64 + 1;
-        humanMove(cellX, cellY);
-        return;
-    }
-    if (button == 2)
+        // The move that ends the game gets no answer and shows the result once.
+        if (humanMove(cellX, cellY))
+            return;
+    } else if (button == 2) {
         humanPass();
+    }
     CheckGameEnd();
 }
 
-void FrmMain::humanMove(int x, int y)
+bool FrmMain::humanMove(int x, int y)
 {
+    if (!rules::onBoard(x, y) || !m_game.CanPut(x, y, m_game.PlayerColor))
+        return false;
+    const int turned = m_game.TurnTip(x, y, m_game.ComputerColor);
+    drawBoard();
+    played(m_game.PlayerColor, {x, y, turned});
+    emit announced(a11y::moveAnnouncement(m_game.PlayerColor, {x, y, turned}));
     {
-        const QScopedValueRollback busy(Busy, true);
-        if (rules::onBoard(x, y) && m_game.CanPut(x, y, m_game.PlayerColor)) {
-            const int turned = m_game.TurnTip(x, y, m_game.ComputerColor);
-            m_view->DrawBoard();
-            played(m_game.PlayerColor, {x, y, turned});
-            emit announced(a11y::moveAnnouncement(m_game.PlayerColor, {x, y, turned}));
-            m_view->Wait(500);
-            // The move that ends the game gets no answer.
-            if (CheckGameEnd())
-                return;
-            computerAnswers();
-        }
+        const PhaseScope pausing(*this, Phase::Pausing);
+        m_view->Wait(500);
     }
-    CheckGameEnd();
+    if (CheckGameEnd())
+        return true;
+    computerAnswers();
+    return false;
 }
 
 void FrmMain::humanPass()
 {
-    const QScopedValueRollback busy(Busy, true);
-    if (m_runtime.messageBox("パスしますか？", platform::MsgButtons::YesNo) != platform::vbYes)
+    if (ask("パスしますか？", platform::MsgButtons::YesNo) != platform::vbYes)
         return;
     if (m_game.legalCellCount(m_game.PlayerColor) > 0) {
-        m_runtime.messageBox("置ける場所があります", platform::MsgButtons::Ok);
-        m_view->DrawBoard();
+        ask("置ける場所があります", platform::MsgButtons::Ok);
+        drawBoard();
         return;
     }
     played(m_game.PlayerColor, {});
@@ -192,8 +221,12 @@ void FrmMain::humanPass()
 
 void FrmMain::computerAnswers()
 {
-    const rules::Move move = m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
-    m_view->DrawBoard();
+    rules::Move move;
+    {
+        const PhaseScope searching(*this, Phase::Searching);
+        move = m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
+    }
+    drawBoard();
     played(m_game.ComputerColor, move);
     emit announced(a11y::replyAnnouncement(m_game.ComputerColor, move, m_game.Board));
     // The human's turn with nowhere to play, in a game that goes on: tell them to pass.
@@ -210,11 +243,11 @@ void FrmMain::played(rules::Cell color, const rules::Move& move)
 
 void FrmMain::tellStatus()
 {
-    if (Busy)
+    if (!takesMoves(m_phase))
         return;
     bool over = false;
     {
-        const QScopedValueRollback busy(Busy, true);
+        const PhaseScope searching(*this, Phase::Searching);
         over = m_game.isOver();
     }
     emit announced(a11y::statusAnnouncement(m_game.Board, m_game.PlayerColor, over));
@@ -222,13 +255,13 @@ void FrmMain::tellStatus()
 
 void FrmMain::tellLastMoves()
 {
-    if (!Busy)
+    if (takesMoves(m_phase))
         emit announced(a11y::lastMovesAnnouncement(m_lastMoves));
 }
 
 void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
 {
-    if (shift & (2 | 4))
+    if (!hearsInput(m_phase) || (shift & (2 | 4)))
         return;
     int x = m_cursorX;
     int y = m_cursorY;
@@ -299,14 +332,14 @@ bool FrmMain::CheckGameEnd()
 {
     {
         // The rules yield while they look for a legal cell: keep board clicks out meanwhile.
-        const QScopedValueRollback busy(Busy, true);
+        const PhaseScope searching(*this, Phase::Searching);
         // A game where neither side can move is over too, or it could never end.
         if (!m_game.isOver())
             return false;
     }
 
-    PlayerCount = static_cast<std::int16_t>(rules::countOf(m_game.Board, m_game.PlayerColor));
-    ComputerCount = static_cast<std::int16_t>(rules::countOf(m_game.Board, m_game.ComputerColor));
+    const int PlayerCount = rules::countOf(m_game.Board, m_game.PlayerColor);
+    const int ComputerCount = rules::countOf(m_game.Board, m_game.ComputerColor);
     const char* verdict = "引き分けです";
     switch (rules::verdictOf(PlayerCount, ComputerCount)) {
     case rules::Verdict::Win:
@@ -320,11 +353,8 @@ bool FrmMain::CheckGameEnd()
     }
     const std::string text = "あなた : " + std::to_string(PlayerCount) +
                              "\r\n相手 : " + std::to_string(ComputerCount) + "\r\n\r\n" + verdict;
-    m_runtime.messageBox(text, platform::MsgButtons::OkInformation);
-    fileStart->setEnabled(true);
-    setOption->setEnabled(true);
-    PlayerCount = 0;
-    ComputerCount = 0;
+    ask(text, platform::MsgButtons::OkInformation);
+    setPhase(Phase::Over);
     return true;
 }
 

@@ -3,18 +3,18 @@
 // The main window and the flow of a game: a game start sets up the board, each click on the board
 // becomes the human's move or pass and the computer's answer, and a full board ends the game.
 // The rules and the drawing yield to the window system, so a click can arrive in the middle of a
-// move: Busy shuts such clicks out, the board picture takes no input while it is drawn (and keeps
-// the keyboard focus all the same), and the start and options commands stay disabled from a game
-// start until its result. Keys on the board move a cursor cell and click on it through the very
-// same handler, so they obey the same rules.
+// move. One phase says what the game is doing, and it alone decides what the board takes, whether
+// the start and options commands are enabled, and what a screen reader is told; the board never
+// loses the keyboard focus meanwhile. Keys on the board move a cursor cell and click on it through
+// the very same handler, so they obey the same rules.
 
 #include "a11y/words.h"
 #include "platform/runtime.h"
 #include "rules/game.h"
 
 #include <QMainWindow>
-#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -33,6 +33,36 @@ namespace app {
 
 class FrmOption;
 
+// What the game is doing.
+enum class Phase {
+    Idle,        // no game has begun
+    Asking,      // the options dialog of a game start or one of the game's boxes is open
+    Drawing,     // the board is drawn and its stones grow
+    Pausing,     // the pause after a new game or after the human's move
+    Searching,   // the rules look for legal cells, or the computer for its move
+    HumanToMove, // the human may place a stone or pass
+    Over,        // the result has been shown; a click shows it again
+};
+
+// The board takes a click, Space, Enter, P, S and L.
+[[nodiscard]] constexpr bool takesMoves(Phase phase)
+{
+    return phase == Phase::HumanToMove || phase == Phase::Over;
+}
+
+// The board hears its mouse and keys at all: the cursor keys move the cursor also while a move is
+// handled, but nothing reaches the board before the first game or while it is drawn.
+[[nodiscard]] constexpr bool hearsInput(Phase phase)
+{
+    return phase != Phase::Idle && phase != Phase::Asking && phase != Phase::Drawing;
+}
+
+// The start and options commands are enabled: no game is running.
+[[nodiscard]] constexpr bool commandsEnabled(Phase phase)
+{
+    return phase == Phase::Idle || phase == Phase::Over;
+}
+
 class FrmMain : public QMainWindow {
     Q_OBJECT
 
@@ -43,7 +73,11 @@ public:
     // Draws the empty board and shows the window centred on the screen.
     void Main();
 
+    Phase phase() const { return m_phase; }
+
 signals:
+    // The game went into another phase.
+    void phaseChanged(app::Phase phase);
     // The keyboard's cursor moved to cell (x, y), appeared there or went away.
     void cursorChanged(int x, int y, bool shown);
     // A move or a pass was made, in words for a screen reader.
@@ -53,6 +87,32 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Sets a phase for the rest of a scope, and the one it found again at its end; the end of the
+    // game outlasts every handler that led to it.
+    class PhaseScope {
+    public:
+        PhaseScope(FrmMain& frm, Phase phase) : m_frm(frm), m_saved(frm.m_phase)
+        {
+            frm.setPhase(phase);
+        }
+        ~PhaseScope()
+        {
+            if (m_frm.m_phase != Phase::Over)
+                m_frm.setPhase(m_saved);
+        }
+        PhaseScope(const PhaseScope&) = delete;
+        PhaseScope& operator=(const PhaseScope&) = delete;
+
+    private:
+        FrmMain& m_frm;
+        Phase m_saved;
+    };
+
+    void setPhase(Phase phase);
+    // DrawBoard, in the phase Drawing.
+    void drawBoard();
+    // A box of the game, in the phase Asking.
+    int ask(const std::string& text, platform::MsgButtons buttons);
     void buildMenus();
     void fileStartClick();
     void picMainMouseDown(int button, int shift, float x, float y);
@@ -62,7 +122,8 @@ private:
     // and whose turn it is, and L repeats the last move of each side; they change nothing on the
     // screen. Keys with Ctrl or Alt are left to the menus.
     void picMainKeyDown(int key, int shift, bool autoRepeat);
-    void humanMove(int x, int y);
+    // Returns true when the move ended the game.
+    bool humanMove(int x, int y);
     void humanPass();
     // The computer answers; its move, or its pass, is drawn and then told with both counts. When
     // the human then has no legal cell, that is told too.
@@ -80,10 +141,7 @@ private:
     platform::Runtime& m_runtime;
     rules::Game& m_game;
 
-    bool GameStarted = false;
-    bool Busy = false;
-    std::int16_t PlayerCount = 0;
-    std::int16_t ComputerCount = 0;
+    Phase m_phase = Phase::Idle;
 
     QAction* fileStart = nullptr;
     QAction* fileEnd = nullptr;

@@ -113,14 +113,6 @@ void PictureBox::clearFrame()
     m_frame = QRect();
 }
 
-void PictureBox::setInputEnabled(bool enabled)
-{
-    if (enabled == m_inputEnabled)
-        return;
-    m_inputEnabled = enabled;
-    emit inputEnabledChanged(enabled);
-}
-
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -148,10 +140,6 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_inputEnabled) {
-        event->accept();
-        return;
-    }
     int button = 0;
     switch (event->button()) {
     case Qt::LeftButton:
@@ -174,10 +162,6 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 
 void PictureBox::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_inputEnabled) {
-        event->accept();
-        return;
-    }
     emit keyDown(event->key(), shiftState(event->modifiers()), event->isAutoRepeat());
 }
 

@@ -70,20 +70,14 @@ public:
     // The frame's outer edge, or a null rectangle when there is none.
     QRect frame() const { return m_frame; }
 
-    // Whether mouse buttons and keys reach mouseDown and keyDown; while not, they are dropped.
-    // Unlike disabling the widget, this keeps the keyboard focus where it is, so a screen reader
-    // stays on the board. Starts on.
-    void setInputEnabled(bool enabled);
-    bool inputEnabled() const { return m_inputEnabled; }
-
 signals:
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in pixels.
     void mouseDown(int button, int shift, float x, float y);
     // key: a Qt::Key; shift as for mouseDown; autoRepeat for the repeats of a key held down.
-    // Every key pressed while the box has the focus and takes input ends here.
+    // Every key pressed while the box has the focus ends here. The box is never disabled, so it
+    // keeps the keyboard focus and a screen reader stays on it: its owner drops what it does not
+    // take.
     void keyDown(int key, int shift, bool autoRepeat);
-    // Input was shut out or let in again.
-    void inputEnabledChanged(bool enabled);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -112,7 +106,6 @@ private:
     QRect m_frame;
     int m_frameWidth = 0;
     QColor m_frameColor;
-    bool m_inputEnabled = true;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "view/boardview.h"
 
 #include "platform/blit.h"
+#include "view/pictures.h"
 
 namespace view {
 
@@ -37,22 +38,17 @@ void BoardView::hideCursor()
 
 void BoardView::DrawBoard()
 {
-    m_picMain.setInputEnabled(false);
     m_picMain.clear();
 
     // No yield before the first refresh, so the bare board never reaches the screen alone.
-    for (int x = 1; x <= 8; ++x) {
-        for (int y = 1; y <= 8; ++y) {
-            const rules::Cell v = m_board(x, y);
-            if ((v == rules::Black || v == rules::White) && m_shownBoard(x, y) == v) {
-                const int tx = (v - 1) * 64;
-                m_picMain.bitBlt((x - 1) * 64, (y - 1) * 64, 64, 64, m_picTip, tx, 64,
-                                 Rop::SrcErase);
-                m_picMain.bitBlt((x - 1) * 64, (y - 1) * 64, 64, 64, m_picTip, tx, 0,
-                                 Rop::SrcInvert);
-            }
-        }
-    }
+    rules::Grid shown;
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if (m_shownBoard(x, y) == m_board(x, y))
+                shown(x, y) = m_board(x, y);
+    compositeStones(shown, 64, [&](int x, int y, int size, int sx, int sy, Rop rop) {
+        m_picMain.bitBlt(x, y, size, size, m_picTip, sx, sy, rop);
+    });
     m_picMain.refresh();
 
     for (int x = 1; x <= 8; ++x) {
@@ -79,9 +75,6 @@ void BoardView::DrawBoard()
             }
         }
     }
-
-    if (m_gameStarted)
-        m_picMain.setInputEnabled(true);
 }
 
 void BoardView::Wait(std::int32_t ms)

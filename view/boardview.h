@@ -18,11 +18,8 @@ public:
     BoardView(platform::Runtime& runtime, const rules::Grid& board, platform::PictureBox& picMain,
               const platform::PictureBox& picTip);
 
-    // The board picture takes input again after each drawing only once a game has been started.
-    void setGameStarted(bool started) { m_gameStarted = started; }
-
-    // Brings the screen up to date with the board. The board picture takes no mouse or key input
-    // while it runs, and keeps the keyboard focus. Not re-entrant.
+    // Brings the screen up to date with the board. Not re-entrant: its caller keeps the board's
+    // input out while it runs.
     void DrawBoard();
 
     // Returns after at least ms milliseconds by the clock, running window events all the while;
@@ -40,7 +37,6 @@ public:
 private:
     platform::Runtime& m_runtime;
     const rules::Grid& m_board;
-    bool m_gameStarted = false;
     platform::PictureBox& m_picMain;
     const platform::PictureBox& m_picTip;
     rules::Grid m_shownBoard;

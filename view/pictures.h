@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/blit.h"
+#include "rules/game.h"
+#include "view/sharp.h"
+
 #include <QImage>
 
 namespace view {
@@ -18,7 +22,26 @@ QImage makeBoardPicture();
 // black, which is what compositing relies on.
 QImage makeTileSheet();
 
-// True when tile pixel (u, w), 0 to 63, lies in the stone's disc.
-bool inDisc(int u, int w);
+// Puts each black or white stone of stones into its cell, on a board and from a tile sheet whose
+// cells are size pixels wide: the mask first clears the stone's shape to black, then the stone is
+// XORed into it. blit(x, y, size, sx, sy, rop) combines the size×size block of the sheet at
+// (sx, sy) into the board at (x, y).
+template <typename Blit> void compositeStones(const rules::Grid& stones, int size, Blit&& blit)
+{
+    for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+            const rules::Cell v = stones(x, y);
+            if (v != rules::Black && v != rules::White)
+                continue;
+            const int tx = (v - 1) * size;
+            blit((x - 1) * size, (y - 1) * size, size, tx, size, platform::Rop::SrcErase);
+            blit((x - 1) * size, (y - 1) * size, size, tx, 0, platform::Rop::SrcInvert);
+        }
+    }
+}
+
+// The board picture at cell size cell with every stone of stones composited from the tile sheet of
+// the same size: what the board shows once they have all grown.
+[[nodiscard]] QImage makeBoardPicture(const rules::Grid& stones, DeviceCell cell = DeviceCell{});
 
 } // namespace view

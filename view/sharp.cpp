@@ -17,7 +17,7 @@
 //   cell edges map to cell edges, and offsets from a cell's centre scale alike on both sides, so
 //   the frames are 12, 24, …, 96 device pixels wide at 1.5, centred, and squeeze the device tile
 //   by nearest neighbour with the same mask-then-stone compositing.
-// The rules at size 64 are those of the 1× pictures, which a test holds them to.
+// At size 64 these rules draw the 1× pictures.
 
 #include "view/sharp.h"
 

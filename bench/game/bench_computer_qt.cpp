@@ -33,7 +33,7 @@ private:
 
 using testing_support::parse;
 
-const std::array<std::array<const char*, 8>, 3> positions = {{
+const std::array<testing_support::Art, 3> positions = {{
     {"........", "........", "........", "...OX...", "...XO...", "........", "........",
      "........"},
     {"..O.....", "..OOX...", "XXXOXO..", "..XOOX..", "..OXXO..", "...XO...", "....X...",

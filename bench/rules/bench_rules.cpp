@@ -13,9 +13,8 @@
 
 namespace {
 
+using testing_support::Art;
 using testing_support::QuietRuntime;
-
-using Art = std::array<const char*, 8>;
 
 struct Position {
     const char* name;

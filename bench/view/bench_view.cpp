@@ -49,7 +49,6 @@ struct Stage {
         if (!QTest::qWaitForWindowExposed(&window))
             std::fprintf(stderr, "bench_view: the window was never exposed\n");
         view = std::make_unique<view::BoardView>(runtime, board, *picMain, *picTip);
-        view->setGameStarted(true);
     }
 
     platform::QtRuntime runtime;

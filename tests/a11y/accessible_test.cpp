@@ -185,7 +185,7 @@ TEST_F(Accessible, ComputersOpeningMoveIsAnnounced)
 
 struct PassCase {
     const char* name;
-    std::array<const char*, 8> board; // white, the human, has no move
+    testing_support::Art board; // white, the human, has no move
     std::vector<int> answers;
     std::vector<std::string> heard;
 };
@@ -283,24 +283,57 @@ TEST_F(Accessible, StatusAndLastMovesKeysTellWithoutChangingTheScreen)
     EXPECT_EQ(heard->texts, std::vector<std::string>{"まだ手はありません"});
 }
 
+// The board is busy exactly while it takes no move, so a screen reader can tell when the game
+// listens again; its cells are disabled while the board hears no key at all.
+TEST_F(Accessible, BoardIsBusyWhileItTakesNoMove)
+{
+    const auto busy = [this] { return bool(board()->state().busy); };
+    const auto disabled = [this] { return bool(board()->child(0)->state().disabled); };
+    EXPECT_TRUE(busy()) << "before the first game";
+    EXPECT_TRUE(disabled());
+    startGame();
+    EXPECT_FALSE(busy());
+    EXPECT_FALSE(disabled());
+
+    struct Seen {
+        app::Phase phase;
+        bool busy;
+        bool disabled;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    rt.onYield = [&] {
+        if (seen.empty() || seen.back().phase != frm.phase())
+            seen.push_back({frm.phase(), busy(), disabled()});
+    };
+    leftClick(5, 3);
+    rt.onYield = nullptr;
+    using enum app::Phase;
+    // The yields of the move: its legality, its drawing, the pause, the search for the end and the
+    // computer's move, the reply drawn, and the end looked for again.
+    EXPECT_EQ(seen, (std::vector<Seen>{{Searching, true, false},
+                                       {Drawing, true, true},
+                                       {Pausing, true, false},
+                                       {Searching, true, false},
+                                       {Drawing, true, true},
+                                       {Searching, true, false}}));
+    EXPECT_FALSE(busy());
+    EXPECT_FALSE(disabled());
+}
+
 // Keys that come while a move is handled find the board holding one of the computer's trial
 // positions: S and L then say nothing.
 TEST_F(Accessible, StatusKeysWaitForTheMoveToEnd)
 {
     startGame();
     const auto heard = listen();
-    bool sent = false;
-    rt.onYield = [&] {
-        // The first yield of the rules while the board takes input: the move is being handled.
-        if (sent || handling == 0 || !picMain->inputEnabled())
-            return;
-        sent = true;
+    atFirstYieldWhile(app::Phase::Searching, [&] {
         key(Qt::Key_S);
         key(Qt::Key_L);
-    };
+    });
     leftClick(5, 3);
     rt.onYield = nullptr;
-    EXPECT_TRUE(sent);
+    EXPECT_TRUE(ranAtYield);
     EXPECT_EQ(heard->texts.size(), 2u) << "only the move and the reply";
 }
 

@@ -130,6 +130,12 @@ class Client:
         return None
 
 
+def is_busy(accessible):
+    """The busy state as the program has it now: no event tells of its changes."""
+    accessible.clearCache()
+    return accessible.getState().contains(pyatspi.STATE_BUSY)
+
+
 def named(root, name, role=None):
     return pyatspi.findDescendant(
         root, lambda a: a.name == name and (role is None or a.getRoleName() == role))
@@ -151,6 +157,7 @@ def main():
         check((table.nRows, table.nColumns, board.childCount) == (8, 8, 64),
               f"the board is {table.nRows}×{table.nColumns} with {board.childCount} children")
         check(table.getAccessibleAt(3, 3).name == "D4 空き", "before a game D4 is empty")
+        check(is_busy(board), "before a game the board is busy: it takes no move")
 
         menu = yield from client.wait_for("the File menu", lambda: named(app, "ファイル(F)"))
         yield from client.pause(0.3)
@@ -170,11 +177,13 @@ def main():
             ["D4 白", "E4 黒", "D5 黒", "E5 白"])
 
         # White E3 turns E4; black at level 1 answers D3, turning D4. The set-up's pause takes no
-        # clicks, so give it time to end.
-        yield from client.pause(0.6)
+        # clicks: the board is busy until it ends.
+        yield from client.wait_for("the board to take a move", lambda: not is_busy(board))
         client.click(table.getAccessibleAt(2, 4))
-        yield from client.wait_for("two announcements", lambda: len(client.announced) >= 2)
-        yield from client.pause(0.5)
+        # The busy state comes with the click and goes once the reply has been drawn and told.
+        yield from client.wait_for("the board busy with the move", lambda: is_busy(board))
+        yield from client.wait_for("the board to take the next move", lambda: not is_busy(board))
+        check(len(client.announced) == 2, f"the announcements by then: {client.announced}")
         check(client.announced == [("notification", "白 E3、1個返しました"),
                                    ("notification", "黒 D3、1個返しました。黒 3個、白 3個")],
               f"the announcements: {client.announced}")

@@ -56,7 +56,7 @@ TEST_F(Flow, WindowHasTheBoardBelowTheMenusAndFixedSize)
 
 TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 {
-    EXPECT_FALSE(picMain->inputEnabled());
+    EXPECT_EQ(frm.phase(), app::Phase::Idle);
     QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(2 * 64 + 32, 4 * 64 + 32));
     rightClick();
     EXPECT_EQ(game.Board, Grid{});
@@ -66,7 +66,7 @@ TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 TEST_F(Flow, GameStartSetsUpAndEnablesTheBoard)
 {
     startGame();
-    EXPECT_TRUE(picMain->inputEnabled());
+    EXPECT_EQ(frm.phase(), app::Phase::HumanToMove);
     EXPECT_FALSE(action("fileStart")->isEnabled());
     EXPECT_FALSE(action("setOption")->isEnabled());
     EXPECT_EQ(game.Board, parse({"........", "........", "........", "...OX...", "...XO...",
@@ -120,22 +120,63 @@ TEST_F(Flow, PositionsOnTheLastHalfPixelLieOnNoCell)
     EXPECT_EQ(game.Board(8, 5), White);
 }
 
-TEST_F(Flow, ClicksWhileBusyAreIgnored)
+// Whatever the move is doing, a click on another legal cell (3, 5) is not played, and the start
+// and options commands stay disabled.
+class ClicksWhileBusy : public Flow, public ::testing::WithParamInterface<app::Phase> {};
+
+TEST_P(ClicksWhileBusy, AreIgnored)
 {
     startGame();
-    // Click (3, 5) as well while the first move is being drawn and paused over.
-    bool injected = false;
-    rt.onYield = [&] {
-        if (!injected && handling > 0 && picMain->inputEnabled()) {
-            injected = true;
-            leftClick(3, 5);
-        }
-    };
+    bool commandsEnabled = true;
+    atFirstYieldWhile(GetParam(), [&] {
+        commandsEnabled = action("fileStart")->isEnabled() || action("setOption")->isEnabled();
+        leftClick(3, 5);
+    });
     leftClick(5, 3);
     rt.onYield = nullptr;
-    ASSERT_TRUE(injected);
+    ASSERT_TRUE(ranAtYield);
+    EXPECT_FALSE(commandsEnabled);
     EXPECT_EQ(game.Board(5, 3), White);
     EXPECT_NE(game.Board(3, 5), White) << "the click during the move was played";
+    expectMoveFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, ClicksWhileBusy,
+                         ::testing::Values(app::Phase::Searching, app::Phase::Drawing,
+                                           app::Phase::Pausing),
+                         [](const auto& param) {
+                             switch (param.param) {
+                             case app::Phase::Searching:
+                                 return "Searching";
+                             case app::Phase::Drawing:
+                                 return "Drawing";
+                             default:
+                                 return "Pausing";
+                             }
+                         });
+
+// A move goes through its phases in this order, and so does a game start where the computer
+// opens; the phase changes nowhere else.
+TEST_F(Flow, PhasesOfAGameStartAndAMove)
+{
+    std::vector<app::Phase> seen;
+    QObject::connect(&frm, &app::FrmMain::phaseChanged, [&](app::Phase p) { seen.push_back(p); });
+    using enum app::Phase;
+    startGame([](QWidget& dialog) { testing_support::clickNamed(dialog, "optSecond"); });
+    EXPECT_EQ(seen, (std::vector{Asking, Drawing, Asking, Pausing, Searching, Pausing, Drawing,
+                                 Pausing, HumanToMove}));
+    seen.clear();
+    int legal = 0;
+    for (int x = 1; x <= 8 && legal == 0; ++x)
+        for (int y = 1; y <= 8 && legal == 0; ++y)
+            if (game.CanPut(x, y, game.PlayerColor))
+                legal = x * 10 + y;
+    seen.clear();
+    leftClick(legal / 10, legal % 10);
+    // The click, the move drawn, the pause, the end looked for, the computer's search and its
+    // move drawn, and the end looked for once more.
+    EXPECT_EQ(seen, (std::vector{Searching, Drawing, Searching, Pausing, Searching, Drawing,
+                                 Searching, HumanToMove}));
 }
 
 TEST_F(Flow, AClickDuringTheComputersSearchDoesNotJudgeItsTrialPosition)
@@ -144,19 +185,14 @@ TEST_F(Flow, AClickDuringTheComputersSearchDoesNotJudgeItsTrialPosition)
     // White's only move is (8, 3); black's only answer (8, 1) fills the board, first as a trial.
     game.Board = parse({"XXXOOXO.", "XXOXXOOX", "OXOOXXX.", "XOXXOOXO", "XXOOXXXX", "OXOXXOOO",
                         "OOOOOXOX", "XXXOXXOO"});
-    bool clicked = false;
-    rt.onYield = [&] {
-        const auto& cells = game.Board.cells();
-        const bool full = std::find(cells.begin(), cells.end(), Empty) == cells.end();
-        if (!clicked && full && handling > 0 && picMain->inputEnabled()) {
-            clicked = true;
-            QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(10, 10));
-        }
-    };
+    atFirstYieldWhile(
+        app::Phase::Searching,
+        [&] { QTest::mouseClick(picMain, Qt::LeftButton, {}, QPoint(10, 10)); },
+        [&] { return rules::isFull(game.Board); });
     rt.answer(vbOK);
     leftClick(8, 3);
     rt.onYield = nullptr;
-    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(ranAtYield);
     ASSERT_EQ(rt.boxes.size(), 1u) << "a result was shown from a trial position";
     EXPECT_EQ(game.Board(8, 1), Black);
     EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::OkInformation);
@@ -215,7 +251,7 @@ TEST_F(Flow, GameEndsWhenNeitherSideCanMove)
 struct Ending {
     const char* name;
     rules::Cell player;
-    std::array<const char*, 8> board; // (8, 8) is empty and the human's last move fills it
+    testing_support::Art board; // (8, 8) is empty and the human's last move fills it
     const char* text;
 };
 
@@ -245,7 +281,7 @@ TEST_P(Endings, FullBoardShowsTheCountAndVerdict)
     EXPECT_EQ(rt.boxes[0].buttons, MsgButtons::OkInformation);
     EXPECT_TRUE(action("fileStart")->isEnabled());
     EXPECT_TRUE(action("setOption")->isEnabled());
-    EXPECT_TRUE(picMain->inputEnabled());
+    EXPECT_EQ(frm.phase(), app::Phase::Over);
 
     // Every later click on the board shows the result again, with the counts of the board alone.
     rt.answer(vbOK);
@@ -277,16 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Flow, ExitDuringTheAnimationEndsTheProgram)
 {
     startGame();
-    bool quit = false;
-    rt.onYield = [&] {
-        if (!quit && !picMain->inputEnabled()) { // inside DrawBoard
-            quit = true;
-            action("fileEnd")->trigger();
-        }
-    };
+    atFirstYieldWhile(app::Phase::Drawing, [&] { action("fileEnd")->trigger(); });
     leftClick(5, 3);
     rt.onYield = nullptr;
-    EXPECT_TRUE(quit);
+    EXPECT_TRUE(ranAtYield);
     EXPECT_EQ(rt.ends, 1);
     frm.close();
     EXPECT_EQ(rt.ends, 2) << "closing the window ends the program as well";

@@ -312,14 +312,14 @@ TEST_F(Options, CancelAbandonsTheStartAndOkAtTheNextStartPlays)
     EXPECT_EQ(game.Board, rules::Grid{});
     EXPECT_TRUE(action("fileStart")->isEnabled());
     EXPECT_TRUE(action("setOption")->isEnabled());
-    EXPECT_FALSE(picMain->inputEnabled());
+    EXPECT_EQ(frm.phase(), app::Phase::Idle);
 
     fromGameStart([&] { click(button("cmdOK")); });
     EXPECT_EQ(countOf(game.Board, rules::White), 2);
     EXPECT_EQ(countOf(game.Board, rules::Black), 2);
     EXPECT_FALSE(action("fileStart")->isEnabled());
     EXPECT_FALSE(action("setOption")->isEnabled());
-    EXPECT_TRUE(picMain->inputEnabled());
+    EXPECT_EQ(frm.phase(), app::Phase::HumanToMove);
 }
 
 TEST_F(Options, MovingSecondAsBlackLetsTheComputerOpenAsWhite)
@@ -335,7 +335,7 @@ TEST_F(Options, MovingSecondAsBlackLetsTheComputerOpenAsWhite)
     EXPECT_EQ(countOf(game.Board, rules::White), 4);
     EXPECT_EQ(countOf(game.Board, rules::Black), 1);
     EXPECT_TRUE(showsTheGame()) << "the opening move was not drawn";
-    EXPECT_TRUE(picMain->inputEnabled());
+    EXPECT_EQ(frm.phase(), app::Phase::HumanToMove);
     expectBoardTakesClicks();
 }
 
@@ -349,7 +349,7 @@ TEST_F(Options, OptionsCommandShowsTheDialogAndNothingElse)
     EXPECT_EQ(game.Board, rules::Grid{});
     EXPECT_TRUE(action("fileStart")->isEnabled());
     EXPECT_TRUE(action("setOption")->isEnabled());
-    EXPECT_FALSE(picMain->inputEnabled());
+    EXPECT_EQ(frm.phase(), app::Phase::Idle);
     // The hidden dialog is what the game start and the computer ask.
     EXPECT_TRUE(dlg.movesSecond());
     EXPECT_EQ(dlg.level(), rules::Level::Two);

@@ -48,28 +48,21 @@ protected:
     static QPointF centreOf(int x, int y) { return {(x - 1) * 64 + 32.0, (y - 1) * 64 + 32.0}; }
 
     // A press of the mouse button at pos on the board picture, through the window system's event,
-    // which the picture drops while it takes no input.
+    // which the game drops while the board takes no input.
     void press(Qt::MouseButton button, QPointF pos)
     {
-        ++handling;
         QMouseEvent down(QEvent::MouseButtonPress, pos, picMain->mapToGlobal(pos), button, button,
                          Qt::NoModifier);
         QApplication::sendEvent(picMain, &down);
         QMouseEvent up(QEvent::MouseButtonRelease, pos, picMain->mapToGlobal(pos), button,
                        Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(picMain, &up);
-        --handling;
     }
     void leftClick(int x, int y) { press(Qt::LeftButton, centreOf(x, y)); }
     void rightClick(int x = 1, int y = 1) { press(Qt::RightButton, centreOf(x, y)); }
 
     // A key pressed on the board, as the person presses it.
-    void key(Qt::Key key, Qt::KeyboardModifiers mods = {})
-    {
-        ++handling;
-        QTest::keyClick(picMain, key, mods);
-        --handling;
-    }
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(picMain, key, mods); }
 
     // The board on the screen shows the game's stones and nothing more.
     bool showsTheGame() const { return picMain->image() == expectedBoard(game.Board); }
@@ -83,14 +76,16 @@ protected:
         return std::pair(frame.left() / 64 + 1, frame.top() / 64 + 1);
     }
 
-    // Runs command once, at the first yield inside a drawing of a move that a test's click or key
-    // made, while some stone of the move has not finished growing.
-    void duringTheAnimation(std::function<void()> command)
+    // Runs command once, at the first yield while the game is in phase (and when holds, if
+    // given), and sets ranAtYield. The first yield while Drawing comes before the first frame, with
+    // every new stone still to grow.
+    void atFirstYieldWhile(app::Phase phase, std::function<void()> command,
+                           std::function<bool()> when = {})
     {
-        rt.onYield = [this, command = std::move(command)] {
-            if (ranInAnimation || handling == 0 || picMain->inputEnabled() || showsTheGame())
+        rt.onYield = [this, phase, command = std::move(command), when = std::move(when)] {
+            if (ranAtYield || frm.phase() != phase || (when && !when()))
                 return;
-            ranInAnimation = true;
+            ranAtYield = true;
             command();
         };
     }
@@ -112,7 +107,7 @@ protected:
     void expectMoveFinished()
     {
         EXPECT_TRUE(showsTheGame()) << "the animation did not finish";
-        EXPECT_TRUE(picMain->inputEnabled());
+        EXPECT_EQ(frm.phase(), app::Phase::HumanToMove);
         EXPECT_EQ(rt.ends, 0);
         expectBoardTakesClicks();
     }
@@ -122,9 +117,7 @@ protected:
     app::FrmMain frm{rt, game};
     platform::PictureBox* picMain = childNamed<platform::PictureBox>(frm, "picMain");
     app::FrmOption& dlg = *childNamed<app::FrmOption>(frm, "frmOption");
-    // Clicks and keys of the test under way.
-    int handling = 0;
-    bool ranInAnimation = false;
+    bool ranAtYield = false;
 };
 
 } // namespace testing_support

@@ -143,11 +143,11 @@ TEST_F(HelpCommand, InTheMiddleOfAMovesAnimationTheMoveGoesOn)
 {
     rt.folder = makeFolder(QStringLiteral("prog"), true).toStdString();
     startGame();
-    duringTheAnimation([&] { action("helpHelp")->trigger(); });
+    atFirstYieldWhile(app::Phase::Drawing, [&] { action("helpHelp")->trigger(); });
     leftClick(5, 3);
     rt.onYield = nullptr;
 
-    ASSERT_TRUE(ranInAnimation);
+    ASSERT_TRUE(ranAtYield);
     EXPECT_EQ(runs(1), QList<QStringList>(
                            {{QStringLiteral("1"), urlOf(QString::fromStdString(rt.folder))}}));
     EXPECT_EQ(game.Board(5, 3), White);
@@ -162,11 +162,11 @@ TEST_F(HelpCommand, WithoutABrowserTheUserIsToldAndTheGameGoesOn)
     withoutBrowser();
     startGame();
     rt.answer(vbOK);
-    duringTheAnimation([&] { action("helpHelp")->trigger(); });
+    atFirstYieldWhile(app::Phase::Drawing, [&] { action("helpHelp")->trigger(); });
     leftClick(5, 3);
     rt.onYield = nullptr;
 
-    ASSERT_TRUE(ranInAnimation);
+    ASSERT_TRUE(ranAtYield);
     ASSERT_EQ(rt.boxes.size(), 1u);
     EXPECT_EQ(rt.boxes[0].text, "ヘルプを表示するブラウザを起動できませんでした。\r\n" + rt.folder +
                                     "/help/help.htm");

@@ -173,11 +173,11 @@ TEST_F(VersionCommand, InTheMiddleOfAMovesAnimationTheMoveGoesOn)
     startGame();
     bool drawnWhenOpened = true;
     const OnModal answer = onVersionWindow([&](FrmVer&) { drawnWhenOpened = showsTheGame(); });
-    duringTheAnimation([&] { action("helpVer")->trigger(); });
+    atFirstYieldWhile(app::Phase::Drawing, [&] { action("helpVer")->trigger(); });
     leftClick(5, 3);
     rt.onYield = nullptr;
 
-    ASSERT_TRUE(ranInAnimation);
+    ASSERT_TRUE(ranAtYield);
     EXPECT_EQ(answer.displays(), 1);
     EXPECT_FALSE(drawnWhenOpened) << "opened after the drawing";
     EXPECT_EQ(game.Board(5, 3), White);

@@ -183,18 +183,14 @@ TEST_F(Keys, ClickKeysWhileAMoveIsHandledAreIgnored)
     press(Qt::Key_Right);
     press(Qt::Key_Up);
     // While white's move at (5, 3) pauses, (4, 6) is white's to play as well.
-    bool injected = false;
-    rt.onYield = [&] {
-        if (!injected && handling > 0 && picMain->inputEnabled() && game.Board(5, 3) == White) {
-            injected = true;
-            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
-                                      Qt::Key_Return, Qt::Key_P})
-                press(key);
-        }
-    };
+    atFirstYieldWhile(app::Phase::Pausing, [&] {
+        for (const Qt::Key key :
+             {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Return, Qt::Key_P})
+            press(key);
+    });
     press(Qt::Key_Return);
     rt.onYield = nullptr;
-    ASSERT_TRUE(injected);
+    ASSERT_TRUE(ranAtYield);
     EXPECT_EQ(cursor(), Cell(std::pair(4, 6)));
     EXPECT_EQ(stones(), 6) << "a key during the move played";
     EXPECT_TRUE(rt.boxes.empty()) << "P during the move asked";

@@ -39,19 +39,7 @@ inline QImage expectedBoard(const rules::Grid& board, double scale)
         return image.scaled(image.size() * static_cast<int>(scale), Qt::IgnoreAspectRatio,
                             Qt::FastTransformation);
     }
-    const view::DeviceCell cell = view::DeviceCell::at(scale);
-    const int c = cell.size;
-    QImage image = view::makeBoardPicture(cell);
-    const QImage tiles = view::makeTileSheet(cell);
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            if (const int v = board(x, y)) {
-                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, c,
-                                 platform::Rop::SrcErase);
-                platform::BitBlt(image, (x - 1) * c, (y - 1) * c, c, c, tiles, (v - 1) * c, 0,
-                                 platform::Rop::SrcInvert);
-            }
-    return image;
+    return view::makeBoardPicture(board, view::DeviceCell::at(scale));
 }
 
 class Game : public ::testing::Test {
@@ -104,6 +92,34 @@ protected:
     {
         const Rect b = board();
         x.click(b.x + (cx - 1) * cell() + cell() / 2, b.y + (cy - 1) * cell() + cell() / 2, button);
+    }
+
+    // A move on cell (cx, cy), clicked again while the board stays as it was: a window system
+    // may show the last picture of the computer's move a moment before the board takes clicks
+    // again (Wine does), and a click in that moment is rightly ignored. A second click on a cell
+    // that was taken meanwhile is ignored as well.
+    void playCell(int cx, int cy)
+    {
+        const auto before = x.grab(board());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickCell(cx, cy);
+            for (int waited = 0; waited < 2000; waited += 50) {
+                if (x.grab(board()) != before)
+                    return;
+                pause(50);
+            }
+        }
+    }
+
+    // The pass question, asked with the right button the same way; 0 when no box came.
+    Window askPass()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickCell(1, 1, 3);
+            if (const Window box = waitForBox(2000))
+                return box;
+        }
+        return 0;
     }
 
     // Waits until two grabs 650 ms apart agree: longer than the pause after the human's move, so

@@ -222,7 +222,7 @@ TEST(Files, ProgramFolderAndFileExistence)
     QDir::setCurrent(before);
 }
 
-TEST(PictureBox, ClearsToItsPictureAndReportsPressesOnlyWhileItTakesInput)
+TEST(PictureBox, ClearsToItsPictureAndReportsPressesAndKeys)
 {
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -240,20 +240,14 @@ TEST(PictureBox, ClearsToItsPictureAndReportsPressesOnlyWhileItTakesInput)
     EXPECT_EQ(spy[0], (QVariantList{1, 1, 10.f, 20.f}));
     EXPECT_EQ(spy[1], (QVariantList{2, 2, 63.f, 0.f}));
 
-    // Input shut out: presses and keys go unreported, and the focus stays.
     QSignalSpy keys(&box, &platform::PictureBox::keyDown);
     box.setFocusPolicy(Qt::StrongFocus);
     QApplication::setActiveWindow(&box);
     box.setFocus();
-    box.setInputEnabled(false);
-    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 20));
     QTest::keyClick(&box, Qt::Key_Right);
-    EXPECT_EQ(spy.count(), 2) << "a box that takes no input reports no presses";
-    EXPECT_EQ(keys.count(), 0);
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0], (QVariantList{int(Qt::Key_Right), 0, false}));
     EXPECT_TRUE(box.hasFocus());
-    box.setInputEnabled(true);
-    QTest::keyClick(&box, Qt::Key_Right);
-    EXPECT_EQ(keys.count(), 1);
 }
 
 } // namespace

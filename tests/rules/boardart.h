@@ -14,10 +14,7 @@
 
 namespace rules_testing {
 
-// Eight rows from the top (y = 1 to 8), each with eight cells from the left (x = 1 to 8):
-// '.' empty, 'B' or 'X' black, 'W' or 'O' white.
-using Art = std::array<const char*, 8>;
-
+using testing_support::Art;
 using testing_support::parse;
 // The grid as eight lines of art.
 [[nodiscard]] std::string show(const rules::Grid& grid);

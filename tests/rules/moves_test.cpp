@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,26 @@ using testing_support::ScriptedRuntime;
 
 const Art emptyArt = {"........", "........", "........", "........",
                       "........", "........", "........", "........"};
+
+// A board drawn wrong is a mistake in the test, never a board with an empty cell in it.
+TEST(BoardArt, ReadsBothLettersForEachColourAndRefusesAnythingElse)
+{
+    const Grid board = parse({"BXWO....", "........", "........", "........", "........",
+                              "........", "........", ".......B"});
+    EXPECT_EQ(board(1, 1), Black);
+    EXPECT_EQ(board(2, 1), Black);
+    EXPECT_EQ(board(3, 1), White);
+    EXPECT_EQ(board(4, 1), White);
+    EXPECT_EQ(board(5, 1), rules::Empty);
+    EXPECT_EQ(board(8, 8), Black);
+
+    const Art typo = {"........", "........", "........", "...WB...",
+                      "...Bw...", "........", "........", "........"};
+    EXPECT_THROW(parse(typo), std::invalid_argument);
+    const Art shortRow = {"........", "........", "........", "...WB...",
+                          "...BW..",  "........", "........", "........"};
+    EXPECT_THROW(parse(shortRow), std::invalid_argument);
+}
 
 class Rules : public ::testing::Test {
 protected:

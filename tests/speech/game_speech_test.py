@@ -86,19 +86,18 @@ class Board(dict):
         return f"黒 {self.count(BLACK)}個、白 {self.count(WHITE)}個"
 
 
-def board_takes_input(pid):
-    """Whether the board takes keys, as its cells' state tells on the bus: not while the starting
-    stones are drawn. A person hears the keys go unanswered then and presses again."""
+def board_busy(pid):
+    """Whether the board is busy, as its state tells on the bus: from a click or key that it takes
+    until the human may move again, it takes no move. None while there is no board."""
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.get_process_id() == pid:
             board = pyatspi.findDescendant(
                 app, lambda a: a.name == "盤" and a.getRoleName() == "panel")
             if board is None:
-                return False
-            cell = board.getChildAtIndex(0)
-            cell.clear_cache()
-            return cell.getState().contains(pyatspi.STATE_ENABLED)
-    return False
+                return None
+            board.clear_cache()
+            return board.getState().contains(pyatspi.STATE_BUSY)
+    return None
 
 
 class Player:
@@ -109,6 +108,14 @@ class Player:
         self.cursor = (4, 4)
         self.expected = []  # every announcement the game made, as the test worked them out
         self.heard_up_to = 0  # the entry after the last announcement checked
+
+    def wait_busy(self, busy, what):
+        """Waits until the board is busy, or is not."""
+        deadline = time.monotonic() + WAIT
+        while board_busy(self.pid) is not busy:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"waited in vain for {what}")
+            time.sleep(0.05)
 
     def said_after(self, since, what, found, seconds=WAIT):
         return self.d.wait_spoken(what, found, since, seconds)
@@ -164,11 +171,7 @@ class Player:
         mark = self.d.mark()
         self.d.key("Return")
         self.said_after(mark, "the board", lambda t: t.startswith("盤 panel"))
-        deadline = time.monotonic() + WAIT
-        while not board_takes_input(self.pid):
-            if time.monotonic() > deadline:
-                raise TimeoutError("the board took no input after the game start")
-            time.sleep(0.05)
+        self.wait_busy(False, "the board to take a move after the game start")
         self.heard_up_to = self.d.mark()
 
     def arrow(self, key, x, y):
@@ -221,22 +224,16 @@ class Player:
         self.go_to(x, y)
         turned = len(self.board.turned_by(x, y, WHITE))
         text = f"白 {label(x, y)}、{turned}個返しました"
-        # A key that came while the last answer was still being judged is dropped: press again.
-        # A second press after a move that was taken only falls on a taken cell.
-        for attempt in range(3):
-            self.d.key("space")
-            try:
-                self.said_after(self.heard_up_to, text,
-                                lambda t: NOTIFICATION.match(t) is not None, 10)
-                break
-            except TimeoutError:
-                if attempt == 2:
-                    raise
+        # The last answer is told before the game has judged whether it ended the game: a key
+        # that came meanwhile would be dropped.
+        self.wait_busy(False, "the board to take the move")
+        self.d.key("space")
         self.announcement(text)
         self.board.play(x, y, WHITE)
 
     def human_passes(self):
         self.announcement("白は置ける場所がありません。P でパスします")
+        self.wait_busy(False, "the board to take the pass")
         mark = self.d.mark()
         self.d.key("p")
         self.said_after(mark, "the pass question", lambda t: t == "パスしますか？")
@@ -314,10 +311,14 @@ def main():
         player.arrow("Right", 5, 3)
         player.refused_pass()
 
-        # E3 turns E4; at level 1 black answers D3. No table, no row: only the two moves.
+        # E3 turns E4; at level 1 black answers D3. No table, no row: only the two moves. The
+        # board is busy from the key until the reply is told, and that adds no word.
         mark = desktop.mark()
         player.human_moves((5, 3))
+        player.wait_busy(True, "the board busy with the move")
         player.computer_answers()
+        player.wait_busy(False, "the board to take the next move")
+        # Quiet for a second: nothing more is said about the move or the busy state.
         desktop.settle(1.0, WAIT)
         heard = [t for _, t in desktop.spoken(mark)]
         check(heard == ["space ", "notification 白 E3、1個返しました.",

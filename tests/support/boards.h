@@ -14,8 +14,12 @@
 namespace testing_support {
 
 // Eight rows from the top (y = 1 to 8), each with eight cells from the left (x = 1 to 8):
-// '.' empty, 'B' or 'X' black, 'W' or 'O' white. Anything else is a mistake in the test.
-inline rules::Grid parse(const std::array<const char*, 8>& rows)
+// '.' empty, 'B' or 'X' black, 'W' or 'O' white.
+using Art = std::array<std::string_view, 8>;
+
+// The board drawn by art. Anything else than the cells above is a mistake in the test, and
+// throws.
+inline rules::Grid parse(const Art& rows)
 {
     rules::Grid grid;
     for (int y = 1; y <= 8; ++y) {

@@ -2,9 +2,9 @@
 // after the drawing, read back from the window system's copy of the window, with a clock that
 // moves only when the code reads it or waits.
 
+#include "pixelrules.h"
 #include "platform/picturebox.h"
 #include "support/scriptedruntime.h"
-#include "tests/view/pixelrules.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
 
@@ -93,7 +93,7 @@ protected:
     void drawAll(const std::vector<Art>& history)
     {
         for (const Art& art : history) {
-            board = grid(art);
+            board = parse(art);
             view.DrawBoard();
         }
     }
@@ -110,7 +110,6 @@ protected:
     struct Observed {
         // After the first refresh, then after every frame.
         std::vector<QImage> screens;
-        bool inputShutThroughout = true;
         bool screenWasImageAtEveryYield = true;
         int paints = 0;
     };
@@ -121,16 +120,13 @@ protected:
     {
         Observed seen;
         watch.paints = 0;
-        watch.onPaint = [&] { seen.inputShutThroughout &= !picMain.inputEnabled(); };
         runtime.onYield = [&] {
             QImage now = screen();
-            seen.inputShutThroughout &= !picMain.inputEnabled();
             seen.screenWasImageAtEveryYield &= now == picMain.image();
             seen.screens.push_back(std::move(now));
         };
         view.DrawBoard();
         runtime.onYield = nullptr;
-        watch.onPaint = nullptr;
         seen.screens.push_back(screen());
         seen.paints = watch.paints;
         return seen;
@@ -205,7 +201,6 @@ struct DrawCase {
     const char* name;
     std::vector<Art> history; // drawn one after another before the case
     Art board;
-    bool gameStarted;
     Art firstRefresh; // the stones the first refresh shows
     std::vector<Grow> order;
     Art shownBoard; // ShownBoard afterwards
@@ -222,16 +217,14 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
 {
     const DrawCase& c = GetParam();
     drawAll(c.history);
-    board = grid(c.board);
-    view.setGameStarted(c.gameStarted);
-    picMain.setInputEnabled(true);
+    board = parse(c.board);
     picMain.image().fill(red); // left over, never shown: the drawing starts from the bare board
     runtime.yields = 0;
     runtime.waits = 0;
 
     const Observed seen = drawObserved();
 
-    EXPECT_TRUE(sameImage(seen.screens.front(), boardWith(grid(c.firstRefresh))))
+    EXPECT_TRUE(sameImage(seen.screens.front(), boardWith(parse(c.firstRefresh))))
         << "first refresh";
     expectGrowth(seen.screens, c.order);
     EXPECT_TRUE(sameImage(seen.screens.back(), boardWith(board))) << "after the drawing";
@@ -239,22 +232,19 @@ TEST_P(DrawBoard, ShowsKnownStonesAtOnceAndGrowsTheRestInScanOrder)
     EXPECT_EQ(seen.paints, 1 + frameCount) << "refreshes";
     EXPECT_EQ(runtime.yields, frameCount);
     EXPECT_EQ(runtime.waits, 0);
-    EXPECT_TRUE(seen.inputShutThroughout);
     EXPECT_TRUE(seen.screenWasImageAtEveryYield);
-    EXPECT_EQ(picMain.inputEnabled(), c.gameStarted);
-    EXPECT_EQ(view.ShownBoard(), grid(c.shownBoard));
+    EXPECT_EQ(view.ShownBoard(), parse(c.shownBoard));
 }
 
 const DrawCase drawCases[] = {
-    {"StartUpEmptyBoard", {}, empty, false, empty, {}, empty},
+    {"StartUpEmptyBoard", {}, empty, empty, {}, empty},
     {"FirstGameStart",
      {empty},
      start,
-     true,
      empty,
      {{4, 4, White}, {4, 5, Black}, {5, 4, Black}, {5, 5, White}},
      start},
-    {"UnchangedBoardIsDrawnAtOnce", {empty, start}, start, true, start, {}, start},
+    {"UnchangedBoardIsDrawnAtOnce", {empty, start}, start, start, {}, start},
     // White at (6, 2) turns (5, 3), (4, 4) and (3, 5): column by column from the left, the new
     // stone last.
     {"MovePlacesOneAndTurnsThree",
@@ -262,7 +252,6 @@ const DrawCase drawCases[] = {
        "........"}},
      {"........", ".....W..", "....W...", "...WB...", "..WBW...", ".W......", "........",
       "........"},
-     true,
      {"........", "........", "........", "....B...", "...BW...", ".W......", "........",
       "........"},
      {{3, 5, White}, {4, 4, White}, {5, 3, White}, {6, 2, White}},
@@ -275,7 +264,6 @@ const DrawCase drawCases[] = {
        "........"}},
      {"........", "........", "..W.....", "..BWB...", "...BW...", "........", "........",
       "........"},
-     true,
      {"........", "........", "........", "..B.B...", "...BW...", "........", "........",
       "........"},
      {{3, 3, White}, {4, 4, White}},
@@ -287,7 +275,6 @@ const DrawCase drawCases[] = {
     {"SecondGameStart",
      {firstGameEnd},
      start,
-     true,
      {"........", "........", "........", "...WB...", "........", "........", "........",
       "........"},
      {{4, 5, Black}, {5, 5, White}},
@@ -299,7 +286,6 @@ const DrawCase drawCases[] = {
      {firstGameEnd, start},
      {"........", "........", "........", "...WWW..", "...BW...", "........", "........",
       "........"},
-     true,
      {"........", "........", "........", "...W.W..", "...BW...", "........", "........",
       "........"},
      {{5, 4, White}},
@@ -309,7 +295,6 @@ const DrawCase drawCases[] = {
      {},
      {"B......B", "........", "........", "........", "........", "........", "........",
       "W......W"},
-     false,
      empty,
      {{1, 1, Black}, {1, 8, White}, {8, 1, Black}, {8, 8, White}},
      {"B......B", "........", "........", "........", "........", "........", "........",
@@ -329,8 +314,8 @@ TEST_F(BoardViewTest, FramesLastTenMillisecondsAcrossClockWraps)
     };
     const Case cases[] = {{0, 0},  {3, 0},           {5, 0},           {9, 0},           {10, 0},
                           {25, 0}, {0, 0xfffffff0u}, {4, 0xfffffffau}, {10, 0xfffffff8u}};
-    board = grid({"........", "........", "........", "........", "........", "..B.....",
-                  "........", "........"});
+    board = parse({"........", "........", "........", "........", "........", "..B.....",
+                   "........", "........"});
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.msPerReading << " ms per reading from " << std::hex << c.clock);

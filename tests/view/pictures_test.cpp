@@ -1,7 +1,7 @@
 // The generated pictures pixel by pixel, and the raster operations that put a stone on the board.
 
+#include "pixelrules.h"
 #include "platform/blit.h"
-#include "tests/view/pixelrules.h"
 #include "view/pictures.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 // grid lines as a list, the dots measured from each crossing.
 
 #include "rules/game.h"
+#include "support/boards.h"
 
 #include <QImage>
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <set>
-#include <string_view>
 
 namespace viewtest {
 
@@ -94,19 +94,8 @@ inline std::set<QRgb> stoneColours(int column)
     return colours;
 }
 
-// Rows top to bottom, columns left to right: '.' empty, 'B' black, 'W' white.
-using Art = std::array<std::string_view, 8>;
-
-inline rules::Grid grid(const Art& art)
-{
-    rules::Grid g;
-    for (int y = 1; y <= 8; ++y)
-        for (int x = 1; x <= 8; ++x) {
-            const char c = art[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
-            g(x, y) = c == 'B' ? rules::Black : c == 'W' ? rules::White : rules::Empty;
-        }
-    return g;
-}
+using testing_support::Art;
+using testing_support::parse;
 
 // The board picture with every stone of stones drawn at full size in its cell.
 inline QImage boardWith(const rules::Grid& stones)

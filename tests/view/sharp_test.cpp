@@ -2,9 +2,9 @@
 // size 64, lines of whole equal widths and round symmetric stones at other sizes, and a picture
 // box that keeps its device image in step with its logical one.
 
+#include "pixelrules.h"
 #include "platform/picturebox.h"
 #include "support/scriptedruntime.h"
-#include "tests/view/pixelrules.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
 #include "view/sharp.h"
@@ -35,10 +35,12 @@ std::vector<std::pair<int, int>> blackRuns(const QImage& image, int at, bool dow
     return runs;
 }
 
-TEST(DevicePictures, AtCellSize64AreThe1xPictures)
+TEST(DevicePictures, StonesOnTheBoardAtCellSize64AreTheDescription)
 {
-    EXPECT_TRUE(sameImage(view::makeBoardPicture(DeviceCell{64}), view::makeBoardPicture()));
-    EXPECT_TRUE(sameImage(view::makeTileSheet(DeviceCell{64}), view::makeTileSheet()));
+    const rules::Grid stones = parse({"B......W", "........", "..WB....", "...WB...", "...BW...",
+                                      "........", "........", "W......B"});
+    EXPECT_TRUE(sameImage(view::makeBoardPicture(stones, DeviceCell{64}), boardWith(stones)));
+    EXPECT_TRUE(sameImage(view::makeBoardPicture(stones), boardWith(stones)));
 }
 
 TEST(DevicePictures, CellsFollowTheRatio)
@@ -161,8 +163,8 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
 {
     testing_support::ScriptedRuntime runtime;
     runtime.msPerReading = 10;
-    rules::Grid board = grid({"B.......", "........", "........", "...WB...", "...BW...",
-                              "........", "........", ".......W"});
+    rules::Grid board = parse({"B.......", "........", "........", "...WB...", "...BW...",
+                               "........", "........", ".......W"});
     platform::PictureBox picMain(view::makeBoardPicture(),
                                  std::make_shared<view::BoardRendition>());
     platform::PictureBox picTip(view::makeTileSheet(), std::make_shared<view::TileRendition>());
@@ -174,16 +176,7 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
     view.DrawBoard(); // grows every stone
     EXPECT_TRUE(sameImage(picMain.image(), boardWith(board)));
 
-    QImage expected = view::makeBoardPicture(DeviceCell{96});
-    const QImage tiles = view::makeTileSheet(DeviceCell{96});
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            if (const int v = board(x, y)) {
-                platform::BitBlt(expected, (x - 1) * 96, (y - 1) * 96, 96, 96, tiles, (v - 1) * 96,
-                                 96, platform::Rop::SrcErase);
-                platform::BitBlt(expected, (x - 1) * 96, (y - 1) * 96, 96, 96, tiles, (v - 1) * 96,
-                                 0, platform::Rop::SrcInvert);
-            }
+    const QImage expected = view::makeBoardPicture(board, DeviceCell{96});
     const QImage* device = picMain.deviceImage(1.5);
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(sameImage(*device, expected)) << "kept in step";

@@ -151,9 +151,7 @@ TEST_F(Game, TheBoxesOfAWholeGameSayTheirTexts)
     startGame();
     model.Board = rules::startingPosition();
     ASSERT_EQ(waitForBoard(expectedBoard(model.Board)), 0);
-
-    clickCell(1, 1, 3);
-    Window box = waitForBox();
+    Window box = askPass();
     ASSERT_NE(box, 0u);
     EXPECT_NE(boxText(x).find("パスしますか？"), std::string::npos);
     ASSERT_TRUE(answer(box, "Return"));
@@ -170,12 +168,11 @@ TEST_F(Game, TheBoxesOfAWholeGameSayTheirTexts)
             for (int cy = 1; cy <= 8 && !played; ++cy)
                 if (model.CanPut(cx, cy, model.PlayerColor)) {
                     model.TurnTip(cx, cy, model.ComputerColor);
-                    clickCell(cx, cy);
+                    playCell(cx, cy);
                     played = true;
                 }
         if (!played) {
-            clickCell(1, 1, 3);
-            box = waitForBox();
+            box = askPass();
             ASSERT_NE(box, 0u) << "no pass question";
             ASSERT_TRUE(answer(box, "Return"));
         }
