@@ -28,19 +28,27 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+CommandLine decided(Request request, std::string error = {})
+{
+    CommandLine line;
+    line.request = request;
+    line.error = std::move(error);
+    return line;
+}
+
 } // namespace
 
 CommandLine readCommandLine(const std::vector<std::string_view>& arguments)
 {
+    CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "-h" || argument == "--help")
-            return {Request::Help, {}};
+            return decided(Request::Help);
         if (argument == "-v" || argument == "--version")
-            return {Request::Version, {}};
+            return decided(Request::Version);
         const auto refuse = [argument](std::string_view why) {
-            return CommandLine{Request::Refuse,
-                               std::string(why) + " '" + std::string(argument) + "'"};
+            return decided(Request::Refuse, std::string(why) + " '" + std::string(argument) + "'");
         };
         if (argument.size() < 2 || argument[0] != '-')
             return refuse("unexpected argument");
@@ -57,8 +65,20 @@ CommandLine readCommandLine(const std::vector<std::string_view>& arguments)
         if (i + 1 >= arguments.size())
             return refuse("no value after");
         ++i;
+        if (name == "platform")
+            line.platform = arguments[i];
+        else if (name == "display")
+            line.display = arguments[i];
     }
-    return {};
+    return line;
+}
+
+CommandLine readCommandLine(int argc, const char* const argv[])
+{
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return readCommandLine(arguments);
 }
 
 std::string helpText()
@@ -85,13 +105,8 @@ std::string versionText()
            "share it. There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::optional<int> answerCommandLine(int argc, const char* const argv[], std::ostream& out,
-                                     std::ostream& err)
+std::optional<int> answerCommandLine(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    std::vector<std::string_view> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
-    const CommandLine line = readCommandLine(arguments);
     switch (line.request) {
     case Request::Play:
         return std::nullopt;

@@ -23,11 +23,13 @@
 
 namespace app {
 
-FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
+FrmMain::FrmMain(platform::Runtime& runtime)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_runtime(runtime), m_game(game)
+      m_runtime(runtime),
+      m_game(
+          runtime, [this] { drawBoard(); }, [this] { return m_frmOption->level(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
@@ -50,9 +52,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
-    m_game.drawBoard = [this] { drawBoard(); };
     m_frmOption = new FrmOption(m_runtime, m_game, this);
-    m_game.level = [this] { return m_frmOption->level(); };
     connect(picMain, &platform::PictureBox::mouseDown, this,
             [this](int button, int shift, float x, float y) {
                 if (!hearsInput(m_phase))
@@ -69,11 +69,7 @@ FrmMain::FrmMain(platform::Runtime& runtime, rules::Game& game)
     m_access->setInput(hearsInput(m_phase), takesMoves(m_phase));
 }
 
-FrmMain::~FrmMain()
-{
-    m_game.drawBoard = nullptr;
-    m_game.level = nullptr;
-}
+FrmMain::~FrmMain() = default;
 
 void FrmMain::setPhase(Phase phase)
 {
@@ -156,6 +152,7 @@ void FrmMain::fileStartClick()
 
     placeCursor(4, 4, m_cursorShown);
     m_lastMoves.clear();
+    m_runtime.setCurrentDirectory(m_runtime.programFolder());
     m_game.NewGame();
     setPhase(Phase::Pausing);
     m_view->Wait(100);
@@ -191,7 +188,7 @@ bool FrmMain::humanMove(int x, int y)
 {
     if (!rules::onBoard(x, y) || !m_game.CanPut(x, y, m_game.PlayerColor))
         return false;
-    const int turned = m_game.TurnTip(x, y, m_game.ComputerColor);
+    const int turned = m_game.PlayerMove(x, y);
     drawBoard();
     played(m_game.PlayerColor, {x, y, turned});
     emit announced(a11y::moveAnnouncement(m_game.PlayerColor, {x, y, turned}));
@@ -224,7 +221,7 @@ void FrmMain::computerAnswers()
     rules::Move move;
     {
         const PhaseScope searching(*this, Phase::Searching);
-        move = m_game.ComputerMove(m_game.ComputerColor, m_game.PlayerColor);
+        move = m_game.ComputerMove();
     }
     drawBoard();
     played(m_game.ComputerColor, move);

@@ -67,8 +67,11 @@ class FrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    FrmMain(platform::Runtime& runtime, rules::Game& game);
+    explicit FrmMain(platform::Runtime& runtime);
     ~FrmMain() override;
+
+    // The game, whose drawing and level are this window's.
+    rules::Game& game() { return m_game; }
 
     // Draws the empty board and shows the window centred on the screen.
     void Main();
@@ -139,7 +142,7 @@ private:
     void placeCursor(int x, int y, bool shown);
 
     platform::Runtime& m_runtime;
-    rules::Game& m_game;
+    rules::Game m_game;
 
     Phase m_phase = Phase::Idle;
 

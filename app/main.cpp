@@ -4,7 +4,6 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
-#include "rules/game.h"
 
 #include <QApplication>
 #include <iostream>
@@ -13,15 +12,15 @@ int main(int argc, char* argv[])
 {
     if (argc > 1)
         platform::useParentConsole();
-    if (const auto status = app::answerCommandLine(argc, argv, std::cout, std::cerr))
+    const app::CommandLine line = app::readCommandLine(argc, argv);
+    if (const auto status = app::answerCommandLine(line, std::cout, std::cerr))
         return *status;
-    if (!platform::checkDisplay(argc, argv))
-        return 1;
+    platform::DisplayWatch watch({line.platform, line.display});
     QApplication application(argc, argv);
+    watch.opened();
     QGuiApplication::setDesktopFileName(QLatin1String(app::desktopId));
     platform::QtRuntime runtime;
-    rules::Game game(runtime);
-    app::FrmMain frmMain(runtime, game);
+    app::FrmMain frmMain(runtime);
     runtime.setMainWindow(&frmMain);
     frmMain.Main();
     return QApplication::exec();

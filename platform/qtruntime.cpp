@@ -8,8 +8,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -154,17 +152,11 @@ void QtRuntime::setCurrentDirectory(const std::string& path)
 
 void QtRuntime::end()
 {
-#ifdef MOKUSERA_CLEAN_EXIT
-    // Built to be checked for leaks: the handler that asked runs to its end at once, with no
-    // pause, event or box, and the event loop then ends and everything is destroyed in order.
+    // End may come from deep inside a yield of an animation, a pause, the computer's search or a
+    // box: those loops find m_ending and leave, every event loop under way ends, and the handler
+    // that asked then returns to the main loop, which ends too. Nothing is left to save.
     m_ending = true;
     QCoreApplication::exit(0);
-#else
-    // End may come from deep inside a yield of an animation or a pause: leave from right here,
-    // without unwinding into loops that would go on drawing. Nothing is left to save.
-    std::fflush(nullptr);
-    std::_Exit(0);
-#endif
 }
 
 } // namespace platform

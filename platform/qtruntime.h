@@ -17,6 +17,7 @@ public:
     std::string programFolder() override;
     void setCurrentDirectory(const std::string& path) override;
     void end() override;
+    bool ending() const override { return m_ending; }
 
     // The window that owns the message boxes when no modal window is open.
     void setMainWindow(QWidget* window) { m_mainWindow = window; }

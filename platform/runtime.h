@@ -42,10 +42,12 @@ public:
 
     virtual void setCurrentDirectory(const std::string& path) = 0;
 
-    // Ends the program at once, every window with it. The real runtime does not return, but where
-    // it is built to be checked for leaks: then the caller's handler runs on to its end with every
-    // pause, event and box skipped, and the program ends after it.
+    // Ends the program at once, every window with it: from here on every yield, pause and box is
+    // skipped, so the handler that asked runs to its end at once, and the program then ends through
+    // the normal shutdown.
     virtual void end() = 0;
+    // end() has been called: loops that pace the screen leave at once.
+    [[nodiscard]] virtual bool ending() const = 0;
 };
 
 } // namespace platform

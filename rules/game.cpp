@@ -46,10 +46,9 @@ void Game::message(const char* text)
 
 void Game::NewGame()
 {
-    m_runtime.setCurrentDirectory(m_runtime.programFolder());
     Board = startingPosition();
-    if (drawBoard)
-        drawBoard();
+    if (m_drawBoard)
+        m_drawBoard();
 }
 
 bool Game::CanPut(int x, int y, Cell color)
@@ -76,12 +75,8 @@ bool Game::CanPutSarch(int x, int y, Cell color, int dx, int dy)
         message("関数エラー。方向性ゼロです。<CanPutSarch関数>");
         return false;
     }
-    Cell opponent = 0;
-    if (color == White)
-        opponent = Black;
-    else if (color == Black)
-        opponent = White;
-    else
+    const Cell opponent = opponentOf(color);
+    if (opponent == Empty)
         message("チップ色検索エラー");
     if (!onBoard(x, y))
         return false;
@@ -111,12 +106,8 @@ bool Game::CanPutSarch(int x, int y, Cell color, int dx, int dy)
 
 std::int16_t Game::TurnTip(int x, int y, Cell color)
 {
-    Cell mover = 0;
-    if (color == Black)
-        mover = White;
-    else if (color == White)
-        mover = Black;
-    else
+    const Cell mover = opponentOf(color);
+    if (mover == Empty)
         message("チップ色エラー <TurnTip関数>");
     if (!onBoard(x, y))
         return 0;
@@ -194,8 +185,10 @@ bool Game::isOver()
     return isFull(Board) || (!hasLegalCell(PlayerColor) && !hasLegalCell(ComputerColor));
 }
 
-Move Game::ComputerMove(Cell computerColor, Cell playerColor)
+Move Game::ComputerMove()
 {
+    const Cell computerColor = ComputerColor;
+    const Cell playerColor = PlayerColor;
     struct Candidate {
         std::int16_t count;
         std::int16_t x;
@@ -256,7 +249,7 @@ Move Game::ComputerMove(Cell computerColor, Cell playerColor)
 
     int chosenX = largestX;
     int chosenY = largestY;
-    const Level chosenLevel = level ? level() : Level::Three;
+    const Level chosenLevel = m_level ? m_level() : Level::Three;
     if (chosenLevel == Level::One) {
         chosenX = smallestX;
         chosenY = smallestY;

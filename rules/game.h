@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace rules {
 
@@ -84,17 +85,17 @@ struct Move {
 
 class Game {
 public:
-    explicit Game(platform::Runtime& runtime) : m_runtime(runtime) {}
+    // drawBoard redraws the board; NewGame ends with it. level is asked at every computer move,
+    // so a change shows at the next one; none means level 3.
+    explicit Game(platform::Runtime& runtime, std::function<void()> drawBoard = {},
+                  std::function<Level()> level = {})
+        : m_runtime(runtime), m_drawBoard(std::move(drawBoard)), m_level(std::move(level))
+    {
+    }
 
     Grid Board;
     Cell PlayerColor = White;
     Cell ComputerColor = Black;
-
-    // Redraws the board; NewGame ends with it.
-    std::function<void()> drawBoard;
-    // Asked for the level at every computer move, so a change shows at the next one; none means
-    // level 3.
-    std::function<Level()> level;
 
     // Sets up the starting position and redraws.
     void NewGame();
@@ -106,6 +107,9 @@ public:
     // color is the colour of the stones to turn: the opponent of the side that moves. Called only
     // where CanPut is true for the mover; returns the stones turned. Off the board, 0.
     std::int16_t TurnTip(int x, int y, Cell color);
+    // The human's stone on (x, y), turning the computer's stones it flanks: TurnTip for the
+    // human. Called only where CanPut is true for PlayerColor.
+    std::int16_t PlayerMove(int x, int y) { return TurnTip(x, y, ComputerColor); }
 
     // True when color has a legal cell. Stops at the first one found.
     [[nodiscard]] bool hasLegalCell(Cell color);
@@ -114,14 +118,16 @@ public:
     // The board is full, or neither side has a legal cell.
     [[nodiscard]] bool isOver();
 
-    // Plays the computer's move for its level, or announces its pass when it has no legal cell
+    // Plays ComputerColor's move for its level, or announces its pass when it has no legal cell
     // and the board is not full. Returns the move, or a pass when nothing was played.
-    Move ComputerMove(Cell computerColor, Cell playerColor);
+    Move ComputerMove();
 
 private:
     void message(const char* text);
 
     platform::Runtime& m_runtime;
+    std::function<void()> m_drawBoard;
+    std::function<Level()> m_level;
 };
 
 } // namespace rules

@@ -58,6 +58,9 @@ void BoardView::DrawBoard()
                 continue;
             const int tx = (v - 1) * 64;
             for (int width = 8; width <= 64; width += 8) {
+                // The program is ending: no frame more.
+                if (m_runtime.ending())
+                    return;
                 const std::uint32_t t0 = m_runtime.timeGetTime();
                 m_runtime.yield();
                 // Each frame goes over the narrower one before it, so the stone widens about the
@@ -84,7 +87,7 @@ void BoardView::Wait(std::int32_t ms)
     for (;;) {
         // Unsigned subtraction measures the true length across a wrap of the clock.
         const std::int64_t elapsed = m_runtime.timeGetTime() - start;
-        if (elapsed >= ms)
+        if (elapsed >= ms || m_runtime.ending())
             return;
         m_runtime.waitForEvents(static_cast<std::uint32_t>(ms - elapsed));
     }

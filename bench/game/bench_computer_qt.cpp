@@ -26,6 +26,7 @@ public:
     std::string programFolder() override { return m_qt.programFolder(); }
     void setCurrentDirectory(const std::string&) override {}
     void end() override {}
+    bool ending() const override { return false; }
 
 private:
     platform::QtRuntime m_qt;
@@ -55,7 +56,7 @@ void BM_ComputerMoveRealYield(benchmark::State& state)
     long calls = 0;
     for (auto _ : state) {
         game.Board = position;
-        game.ComputerMove(rules::Black, rules::White);
+        game.ComputerMove(); // black, the computer's colour at first
         ++calls;
     }
     state.counters["yields/call"] =

@@ -91,7 +91,7 @@ void computerMove(benchmark::State& state, const Position& position)
     const rules::Grid start = parse(position.art);
     for (auto _ : state) {
         game.Board = start;
-        game.ComputerMove(rules::Black, rules::White);
+        game.ComputerMove(); // black, the computer's colour at first
         benchmark::DoNotOptimize(game.Board);
     }
     perCallYields(state, runtime);

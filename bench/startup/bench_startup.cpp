@@ -1,5 +1,6 @@
 // Start-up time: from exec to the first painted main window, for the game and for a bare Qt
 // window with a menu bar, launched alternately so both see the same machine.
+#include "support/process.h"
 #include "xdriver.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 double timeToPaint(e2e::XSession& x, const std::string& program, const std::string& title)
 {
     const auto start = Clock::now();
-    e2e::Program running(program);
+    testing_support::Process running(program);
     for (;;) {
         if (const e2e::Window window = x.findWindow(title)) {
             const e2e::Rect g = x.geometry(window);

@@ -182,8 +182,10 @@ def main():
         client.click(table.getAccessibleAt(2, 4))
         # The busy state comes with the click and goes once the reply has been drawn and told.
         yield from client.wait_for("the board busy with the move", lambda: is_busy(board))
+        yield from client.wait_for("two announcements", lambda: len(client.announced) >= 2)
         yield from client.wait_for("the board to take the next move", lambda: not is_busy(board))
-        check(len(client.announced) == 2, f"the announcements by then: {client.announced}")
+        # Time for an announcement too many to arrive: that nothing more comes cannot be waited for.
+        yield from client.pause(0.5)
         check(client.announced == [("notification", "白 E3、1個返しました"),
                                    ("notification", "黒 D3、1個返しました。黒 3個、白 3個")],
               f"the announcements: {client.announced}")

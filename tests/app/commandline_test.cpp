@@ -13,6 +13,17 @@ namespace {
 
 using app::Request;
 
+app::CommandLine line(Request request, std::string error = {}, std::string platform = {},
+                      std::string display = {})
+{
+    app::CommandLine l;
+    l.request = request;
+    l.error = std::move(error);
+    l.platform = std::move(platform);
+    l.display = std::move(display);
+    return l;
+}
+
 struct LineCase {
     const char* name;
     std::vector<std::string_view> arguments;
@@ -20,29 +31,31 @@ struct LineCase {
 };
 
 const LineCase lineCases[] = {
-    {"Nothing", {}, {Request::Play, {}}},
-    {"Help", {"--help"}, {Request::Help, {}}},
-    {"ShortHelp", {"-h"}, {Request::Help, {}}},
-    {"Version", {"--version"}, {Request::Version, {}}},
-    {"ShortVersion", {"-v"}, {Request::Version, {}}},
-    // Qt's options, with one dash or two, their values apart or glued where Qt takes that.
+    {"Nothing", {}, line(Request::Play)},
+    {"Help", {"--help"}, line(Request::Help)},
+    {"ShortHelp", {"-h"}, line(Request::Help)},
+    {"Version", {"--version"}, line(Request::Version)},
+    {"ShortVersion", {"-v"}, line(Request::Version)},
+    // Qt's options, with one dash or two, their values apart or glued where Qt takes that; the
+    // window system's are kept, the last of each.
     {"QtOptions",
-     {"-platform", "xcb", "--display", ":1", "-style=Fusion", "-reverse", "--qwindowtitle", "-h"},
-     {Request::Play, {}}},
-    {"QtOptionsBeforeVersion", {"-style", "Fusion", "-v"}, {Request::Version, {}}},
-    {"FirstAnswerWins", {"--version", "--help", "--bogus"}, {Request::Version, {}}},
-    {"UnknownBeforeHelp", {"--bogus", "--help"}, {Request::Refuse, "unknown option '--bogus'"}},
-    {"UnknownShort", {"-x"}, {Request::Refuse, "unknown option '-x'"}},
-    {"ClusteredShorts", {"-hv"}, {Request::Refuse, "unknown option '-hv'"}},
-    {"SingleDashHelpIsNotQts", {"-help"}, {Request::Refuse, "unknown option '-help'"}},
+     {"-platform", "wayland", "-platform", "xcb", "--display", ":1", "-style=Fusion", "-reverse",
+      "--qwindowtitle", "-h"},
+     line(Request::Play, "", "xcb", ":1")},
+    {"QtOptionsBeforeVersion", {"-style", "Fusion", "-v"}, line(Request::Version)},
+    {"FirstAnswerWins", {"--version", "--help", "--bogus"}, line(Request::Version)},
+    {"UnknownBeforeHelp", {"--bogus", "--help"}, line(Request::Refuse, "unknown option '--bogus'")},
+    {"UnknownShort", {"-x"}, line(Request::Refuse, "unknown option '-x'")},
+    {"ClusteredShorts", {"-hv"}, line(Request::Refuse, "unknown option '-hv'")},
+    {"SingleDashHelpIsNotQts", {"-help"}, line(Request::Refuse, "unknown option '-help'")},
     {"GlueOnlyWhereQtTakesIt",
      {"-platform=offscreen"},
-     {Request::Refuse, "unknown option '-platform=offscreen'"}},
-    {"ValueMissing", {"-style"}, {Request::Refuse, "no value after '-style'"}},
-    {"StrayArgument", {"game.txt"}, {Request::Refuse, "unexpected argument 'game.txt'"}},
-    {"LoneDash", {"-"}, {Request::Refuse, "unexpected argument '-'"}},
-    {"DoubleDash", {"--"}, {Request::Refuse, "unknown option '--'"}},
-    {"EmptyArgument", {""}, {Request::Refuse, "unexpected argument ''"}},
+     line(Request::Refuse, "unknown option '-platform=offscreen'")},
+    {"ValueMissing", {"-style"}, line(Request::Refuse, "no value after '-style'")},
+    {"StrayArgument", {"game.txt"}, line(Request::Refuse, "unexpected argument 'game.txt'")},
+    {"LoneDash", {"-"}, line(Request::Refuse, "unexpected argument '-'")},
+    {"DoubleDash", {"--"}, line(Request::Refuse, "unknown option '--'")},
+    {"EmptyArgument", {""}, line(Request::Refuse, "unexpected argument ''")},
 };
 
 class CommandLines : public ::testing::TestWithParam<LineCase> {};
@@ -50,8 +63,7 @@ class CommandLines : public ::testing::TestWithParam<LineCase> {};
 TEST_P(CommandLines, AreReadInOrder)
 {
     const app::CommandLine line = app::readCommandLine(GetParam().arguments);
-    EXPECT_EQ(line.request, GetParam().expected.request);
-    EXPECT_EQ(line.error, GetParam().expected.error);
+    EXPECT_EQ(line, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLines, ::testing::ValuesIn(lineCases),
@@ -67,8 +79,8 @@ Answer answer(std::vector<const char*> argv)
 {
     argv.insert(argv.begin(), "/usr/games/mokusera");
     std::ostringstream out, err;
-    const auto status =
-        app::answerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    const auto status = app::answerCommandLine(
+        app::readCommandLine(static_cast<int>(argv.size()), argv.data()), out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -65,7 +65,9 @@ TEST_F(Flow, BoardTakesNoClicksBeforeTheFirstGame)
 
 TEST_F(Flow, GameStartSetsUpAndEnablesTheBoard)
 {
+    EXPECT_EQ(rt.currentDirectory, "");
     startGame();
+    EXPECT_EQ(rt.currentDirectory, rt.folder) << "a new game works in the program's folder";
     EXPECT_EQ(frm.phase(), app::Phase::HumanToMove);
     EXPECT_FALSE(action("fileStart")->isEnabled());
     EXPECT_FALSE(action("setOption")->isEnabled());
@@ -313,11 +315,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Flow, ExitDuringTheAnimationEndsTheProgram)
 {
     startGame();
-    atFirstYieldWhile(app::Phase::Drawing, [&] { action("fileEnd")->trigger(); });
+    bool drawnAtExit = true;
+    atFirstYieldWhile(app::Phase::Drawing, [&] {
+        drawnAtExit = showsTheGame();
+        action("fileEnd")->trigger();
+    });
+    const long waitsBefore = rt.waits;
     leftClick(5, 3);
     rt.onYield = nullptr;
-    EXPECT_TRUE(ranAtYield);
+    ASSERT_TRUE(ranAtYield);
+    EXPECT_FALSE(drawnAtExit) << "the exit came after the drawing";
     EXPECT_EQ(rt.ends, 1);
+    // The handler ran to its end at once: no frame more, no pause, and no box.
+    EXPECT_FALSE(showsTheGame()) << "the animation went on after the exit";
+    EXPECT_EQ(rt.waits, waitsBefore);
+    EXPECT_TRUE(rt.boxes.empty());
     frm.close();
     EXPECT_EQ(rt.ends, 2) << "closing the window ends the program as well";
 }

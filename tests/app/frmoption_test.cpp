@@ -35,7 +35,6 @@ using rules::countOf;
 using settings::SettingsValues;
 using testing_support::childNamed;
 using testing_support::initialFile;
-using testing_support::lines;
 using testing_support::OnModal;
 using testing_support::readBytes;
 using testing_support::writeBytes;
@@ -255,18 +254,18 @@ TEST_F(Options, EveryCombinationOfTheControlsSurvivesLoadThenSave)
 TEST_F(Options, TheLevelIsTheFirstLevelButtonOnAndThreeWhenNoneIs)
 {
     const struct {
-        std::vector<std::string> file;
+        SettingsValues file;
         rules::Level level;
     } cases[] = {
-        {{"#TRUE#", "#FALSE#", "#TRUE#", "#FALSE#", "#FALSE#"}, rules::Level::One},
-        {{"#TRUE#", "#FALSE#", "#FALSE#", "#TRUE#", "#FALSE#"}, rules::Level::Two},
-        {{"#TRUE#", "#FALSE#", "#FALSE#", "#FALSE#", "#TRUE#"}, rules::Level::Three},
-        {{"#TRUE#", "#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#"}, rules::Level::Three},
+        {{true, false, true, false, false, 0, true, false}, rules::Level::One},
+        {{true, false, false, true, false, 0, true, false}, rules::Level::Two},
+        {{true, false, false, false, true, 0, true, false}, rules::Level::Three},
+        {{true, false, false, false, false, 0, true, false}, rules::Level::Three},
     };
     for (const auto& c : cases) {
-        writeBytes(setTxt(), lines(c.file));
+        writeBytes(setTxt(), settings::formatSettings(c.file));
         fromOptions([&] { click(button("cmdCancel")); });
-        EXPECT_EQ(dlg.level(), c.level) << lines(c.file);
+        EXPECT_EQ(dlg.level(), c.level) << settings::formatSettings(c.file);
     }
 }
 
@@ -371,13 +370,12 @@ TEST_F(Options, EmptyFileLeavesNoButtonOnAndOkAsksForAColourButCloses)
     EXPECT_EQ(game.PlayerColor, rules::Black);
     EXPECT_EQ(game.ComputerColor, rules::White);
     EXPECT_EQ(countOf(game.Board, rules::Black), 2) << "the game did not start";
-    EXPECT_EQ(readBytes(setTxt()), lines({"#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#",
-                                          "0", "#FALSE#", "#FALSE#"}));
+    EXPECT_EQ(readBytes(setTxt()), settings::formatSettings(SettingsValues{}));
 }
 
 TEST_F(Options, ClicksTurnOneButtonOnAndGiveTheCheckBoxOnlyZeroAndOne)
 {
-    writeBytes(setTxt(), lines({"#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#", "#FALSE#", "2"}));
+    writeBytes(setTxt(), settings::formatSettings({.learn = 2}));
     fromOptions([&] {
         EXPECT_EQ(learnBox()->checkState(), Qt::PartiallyChecked);
         click(option("optLv2"));
@@ -399,7 +397,7 @@ TEST_F(Options, ClicksTurnOneButtonOnAndGiveTheCheckBoxOnlyZeroAndOne)
 struct FileCase {
     const char* name;
     SettingsValues before; // the controls when the file is read
-    std::vector<std::string> file;
+    SettingsValues file;
     SettingsValues after;
 };
 
@@ -418,7 +416,7 @@ TEST_P(OptionsFiles, DisplayLoadsTheFileByTheFrameRule)
     fromOptions([&] { click(button("cmdCancel")); });
     ASSERT_EQ(controls(), c.before);
 
-    writeBytes(setTxt(), lines(c.file));
+    writeBytes(setTxt(), settings::formatSettings(c.file));
     fromOptions([&] {
         EXPECT_EQ(controls(), c.after);
         click(button("cmdOK"));
@@ -433,18 +431,15 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OptionsFiles,
     ::testing::Values(FileCase{.name = "LastTrueOfEachFrameWins",
                                .before = settings::initialSettings,
-                               .file = {"#TRUE#", "#TRUE#", "#TRUE#", "#TRUE#", "#FALSE#", "1",
-                                        "#TRUE#", "#TRUE#"},
+                               .file = {true, true, true, true, false, 1, true, true},
                                .after = {false, true, false, true, false, 1, false, true}},
                       FileCase{.name = "GrayedCheckBox",
                                .before = settings::initialSettings,
-                               .file = {"#TRUE#", "#FALSE#", "#FALSE#", "#FALSE#", "#TRUE#", "2",
-                                        "#TRUE#", "#FALSE#"},
+                               .file = {true, false, false, false, true, 2, true, false},
                                .after = {true, false, false, false, true, 2, true, false}},
                       FileCase{.name = "CheckBoxFiveKeepsItAndTheColours",
                                .before = learnedBlack,
-                               .file = {"#TRUE#", "#FALSE#", "#TRUE#", "#FALSE#", "#FALSE#", "5",
-                                        "#TRUE#", "#FALSE#"},
+                               .file = {true, false, true, false, false, 5, true, false},
                                .after = {true, false, true, false, false, 1, false, true}}),
     [](const auto& test) { return std::string(test.param.name); });
 

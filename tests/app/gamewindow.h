@@ -113,8 +113,8 @@ protected:
     }
 
     ScriptedRuntime rt;
-    rules::Game game{rt};
-    app::FrmMain frm{rt, game};
+    app::FrmMain frm{rt};
+    rules::Game& game = frm.game();
     platform::PictureBox* picMain = childNamed<platform::PictureBox>(frm, "picMain");
     app::FrmOption& dlg = *childNamed<app::FrmOption>(frm, "frmOption");
     bool ranAtYield = false;

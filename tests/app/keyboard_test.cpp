@@ -145,13 +145,13 @@ TEST_P(ClickKeys, PlayTheCursorCellLikeALeftClickAndKeepTheFocus)
 
     // What a left click on (5, 3) does: white's move, the pause, black's answer for its level.
     testing_support::ScriptedRuntime quiet;
-    rules::Game model{quiet};
-    model.level = [] { return rules::Level::One; }; // as the dialog stands at first
+    // Level 1, as the dialog stands at first.
+    rules::Game model{quiet, {}, [] { return rules::Level::One; }};
     model.Board = start;
     model.PlayerColor = game.PlayerColor;
     model.ComputerColor = game.ComputerColor;
-    model.TurnTip(5, 3, model.ComputerColor);
-    model.ComputerMove(model.ComputerColor, model.PlayerColor);
+    model.PlayerMove(5, 3);
+    model.ComputerMove();
     EXPECT_EQ(game.Board, model.Board);
     EXPECT_GT(rt.waits, waitsBefore);
     EXPECT_TRUE(rt.boxes.empty());

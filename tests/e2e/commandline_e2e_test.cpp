@@ -1,17 +1,12 @@
 // The real program's command line: --help, --version and a refused option answer with no display
 // at all, and Qt's own options still reach Qt.
 
+#include "support/process.h"
 #include "xdriver.h"
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,42 +17,16 @@ struct Outcome {
     std::string err;
 };
 
-std::string contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Runs the program with these arguments in an environment of only PATH: no DISPLAY, no
-// WAYLAND_DISPLAY, no QT_QPA_PLATFORM. Its output goes to files, which never fill up as a pipe
-// would.
+// WAYLAND_DISPLAY, no QT_QPA_PLATFORM.
 Outcome runWithoutDisplay(const std::vector<std::string>& args)
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("mokusera-cli-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string outPath = (dir / "out").string(), errPath = (dir / "err").string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(MOKUSERA_EXE)};
-        for (const auto& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        char path[] = "PATH=/usr/bin:/bin";
-        char* env[] = {path, nullptr};
-        execve(MOKUSERA_EXE, argv.data(), env);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                    contents(outPath), contents(errPath)};
-    std::filesystem::remove_all(dir);
-    return outcome;
+    testing_support::Process program(MOKUSERA_EXE, {.args = args,
+                                                    .env = {"PATH=/usr/bin:/bin"},
+                                                    .exactEnvironment = true,
+                                                    .captureOutput = true});
+    const int status = program.waitExit(60000);
+    return {status, program.out(), program.err()};
 }
 
 TEST(CommandLine, HelpAnswersWithoutADisplay)
@@ -100,8 +69,9 @@ TEST(CommandLine, QtsOptionsReachQt)
     ASSERT_NE(display, nullptr) << "run under tools/with-xvfb";
     e2e::XSession x;
     ASSERT_TRUE(x.valid());
-    e2e::Program program("/usr/bin/env", {"-u", "DISPLAY", MOKUSERA_EXE, "-display", display,
-                                          "-style", "Fusion", "--qwindowgeometry", "+40+30"});
+    testing_support::Process program("/usr/bin/env",
+                                     {.args = {"-u", "DISPLAY", MOKUSERA_EXE, "-display", display,
+                                               "-style", "Fusion", "--qwindowgeometry", "+40+30"}});
     const e2e::Window window = x.waitForWindow("モクセラ");
     ASSERT_NE(window, 0u) << "no window: exit status " << program.waitExit(0);
     x.requestClose(window);

@@ -19,6 +19,7 @@ TEST_F(Game, StartsOnTheBareBoardAndIgnoresClicksBeforeAGame)
     EXPECT_EQ(differences(x.grab(board()), view::makeBoardPicture()), 0);
 
     clickCell(3, 5);
+    // Time for a stone to appear, were the click taken: that nothing happens cannot be waited for.
     pause(300);
     EXPECT_EQ(differences(waitForStableBoard(), view::makeBoardPicture()), 0);
 }
@@ -48,6 +49,7 @@ TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
     Window box = waitForBox();
     ASSERT_NE(box, 0u) << "no pass question";
     ASSERT_TRUE(answer(box, "Escape")); // No
+    // Time for a box to appear, were one to follow No.
     pause(500);
     EXPECT_EQ(x.findWindows(title).size(), 1u) << "No brought another box";
 
@@ -58,27 +60,71 @@ TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
     const Window refusal = waitForBox();
     ASSERT_NE(refusal, 0u) << "the pass was not refused";
     ASSERT_TRUE(answer(refusal, "Return"));
+    // Time for another box to appear, were the computer to answer a refused pass.
     pause(300);
     EXPECT_EQ(x.findWindows(title).size(), 1u);
     EXPECT_EQ(waitForStableBoard(), start);
 }
 
+// Whether the four centre cells of the board on the screen show what picture shows there.
+bool centreShows(const std::vector<std::uint32_t>& screen, const QImage& picture)
+{
+    if (screen.size() != 512u * 512u)
+        return false;
+    for (int y = 192; y < 320; ++y)
+        for (int x0 = 192; x0 < 320; ++x0)
+            if (screen[static_cast<std::size_t>(y * 512 + x0)] !=
+                (picture.pixel(x0, y) & 0xffffffu))
+                return false;
+    return true;
+}
+
+// Some of the four starting stones are still to grow.
+bool startIncomplete(const std::vector<std::uint32_t>& screen)
+{
+    return !centreShows(screen, expectedBoard(startingPosition()));
+}
+
+// Waits until the first of the four starting stones shows and returns the board then: the
+// animation is under way.
+std::vector<std::uint32_t> waitForGrowth(e2e::XSession& x, const e2e::Rect& board)
+{
+    const QImage bare = view::makeBoardPicture();
+    for (int waited = 0; waited < 10000; waited += 5) {
+        auto screen = x.grab(board);
+        if (!centreShows(screen, bare) && startIncomplete(screen))
+            return screen;
+        pause(5);
+    }
+    ADD_FAILURE() << "the starting stones never grew";
+    return {};
+}
+
+// The close comes while a starting stone grows, and the board seen last before it is incomplete.
 TEST_F(Game, ClosingTheWindowDuringTheAnimationEndsAtOnce)
 {
     startGame();
-    pause(150); // the four stones take at least 320 ms to grow
+    const auto seen = waitForGrowth(x, board());
     x.requestClose(window);
+    EXPECT_TRUE(startIncomplete(seen)) << "the board was complete before the close";
     EXPECT_EQ(program->waitExit(5000), 0);
 }
 
 TEST_F(Game, ExitCommandDuringTheAnimationEndsAtOnce)
 {
     startGame();
-    pause(150);
+    const e2e::Rect b = board();
+    const std::uint32_t blue = x.pixel(b.x + 20, b.y + 20);
+    waitForGrowth(x, b);
     x.key("f", {"Alt_L"});
-    pause(150);
+    // The menu drops over the board's top left corner: wait until it shows there.
+    for (int waited = 0; x.pixel(b.x + 20, b.y + 20) == blue && waited < 5000; waited += 5)
+        pause(5);
+    ASSERT_NE(x.pixel(b.x + 20, b.y + 20), blue) << "the File menu did not open";
     x.key("Down");
+    const auto seen = x.grab(b);
     x.key("Return");
+    EXPECT_TRUE(startIncomplete(seen)) << "the board was complete before the exit command";
     EXPECT_EQ(program->waitExit(5000), 0);
 }
 

@@ -3,6 +3,7 @@
 // lines must still be of equal widths and its stones symmetric.
 
 #include "gamefixture.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -91,9 +92,14 @@ void PrintTo(const Opening& opening, std::ostream* out)
 
 std::string settingsFor(const Opening& s)
 {
-    const auto b = [](bool on) { return std::string(on ? "#TRUE#\r\n" : "#FALSE#\r\n"); };
-    return b(!s.humanSecond) + b(s.humanSecond) + b(s.level == 1) + b(s.level == 2) +
-           b(s.level == 3) + "0\r\n" + b(s.human == White) + b(s.human == Black);
+    return settings::formatSettings({.first = !s.humanSecond,
+                                     .second = s.humanSecond,
+                                     .lv1 = s.level == 1,
+                                     .lv2 = s.level == 2,
+                                     .lv3 = s.level == 3,
+                                     .learn = 0,
+                                     .white = s.human == White,
+                                     .black = s.human == Black});
 }
 
 class FullGame : public e2e::Game, public ::testing::WithParamInterface<Opening> {
@@ -105,7 +111,7 @@ protected:
     void computerTurn(rules::Game& model)
     {
         const bool passes = !model.hasLegalCell(model.ComputerColor) && !rules::isFull(model.Board);
-        model.ComputerMove(model.ComputerColor, model.PlayerColor);
+        model.ComputerMove();
         if (passes) {
             const Window box = waitForBox();
             ASSERT_NE(box, 0u) << "the computer passed without a word";
@@ -120,8 +126,7 @@ TEST_P(FullGame, PlaysToTheResult)
     scale = s.scale;
     launch(settingsFor(s));
     e2e::QuietRuntime quiet;
-    rules::Game model(quiet);
-    model.level = [level = static_cast<rules::Level>(s.level)] { return level; };
+    rules::Game model(quiet, {}, [level = static_cast<rules::Level>(s.level)] { return level; });
     model.PlayerColor = s.human;
     model.ComputerColor = rules::opponentOf(s.human);
 
@@ -130,7 +135,9 @@ TEST_P(FullGame, PlaysToTheResult)
     if (s.humanSecond)
         computerTurn(model);
     ASSERT_EQ(waitForBoard(expectedBoard(model.Board, scale)), 0) << "the opening differs";
-    pause(300); // the pause that ends the set-up takes no clicks
+    // The pause that ends the set-up takes no clicks, and its end shows nowhere on the screen
+    // (only in the board's busy state, on an accessibility bus this test does not run).
+    pause(300);
 
     const auto over = [&] { return model.isOver(); };
     for (int turn = 1; !over(); ++turn) {
@@ -139,7 +146,7 @@ TEST_P(FullGame, PlaysToTheResult)
         for (int cx = 1; cx <= 8 && !played; ++cx)
             for (int cy = 1; cy <= 8 && !played; ++cy)
                 if (model.CanPut(cx, cy, model.PlayerColor)) {
-                    model.TurnTip(cx, cy, model.ComputerColor);
+                    model.PlayerMove(cx, cy);
                     playCell(cx, cy);
                     played = true;
                 }

@@ -7,10 +7,12 @@
 #include "rules/game.h"
 #include "support/boardpicture.h"
 #include "support/boards.h"
+#include "support/process.h"
 #include "view/pictures.h"
 #include "view/sharp.h"
 #include "xdriver.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -19,11 +21,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace e2e {
 
+using testing_support::Process;
 using testing_support::QuietRuntime;
 
 inline const std::string title = "モクセラ";
@@ -53,8 +55,8 @@ protected:
     {
         ASSERT_TRUE(x.valid()) << "no X server: run under tools/with-xvfb";
         // A program folder of its own, so that no settings file of another run is found.
-        folder =
-            std::filesystem::temp_directory_path() / ("mokusera-e2e-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("mokusera-e2e-" + std::to_string(QCoreApplication::applicationPid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         installProgram(folder);
@@ -228,7 +230,7 @@ protected:
     double scale = 1;
     XSession x;
     std::filesystem::path folder;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<Process> program;
     Window window = 0;
 };
 

@@ -7,11 +7,11 @@ void installProgram(const std::filesystem::path& folder)
     std::filesystem::copy_file(MOKUSERA_EXE, folder / "mokusera");
 }
 
-std::unique_ptr<Program> startProgram(const std::filesystem::path& folder,
-                                      const std::vector<std::string>& env)
+std::unique_ptr<testing_support::Process> startProgram(const std::filesystem::path& folder,
+                                                       const std::vector<std::string>& env)
 {
-    return std::make_unique<Program>((folder / "mokusera").string(), std::vector<std::string>{},
-                                     env);
+    return std::make_unique<testing_support::Process>(
+        (folder / "mokusera").string(), testing_support::Process::Options{.env = env});
 }
 
 } // namespace e2e

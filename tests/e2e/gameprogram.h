@@ -3,7 +3,7 @@
 // The program the end-to-end tests play: the Linux build itself, or the Windows build under Wine
 // (tests/wine), each linked in with its own definition of these two.
 
-#include "xdriver.h"
+#include "support/process.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,7 +16,7 @@ namespace e2e {
 void installProgram(const std::filesystem::path& folder);
 
 // Starts the program installed in folder, with extra environment entries ("NAME=value").
-std::unique_ptr<Program> startProgram(const std::filesystem::path& folder,
-                                      const std::vector<std::string>& env);
+std::unique_ptr<testing_support::Process> startProgram(const std::filesystem::path& folder,
+                                                       const std::vector<std::string>& env);
 
 } // namespace e2e

@@ -2,6 +2,7 @@
 // cursor's frame, which shows only once a key was used on the board and goes at a mouse press.
 
 #include "gamefixture.h"
+#include "settings/settings.h"
 
 #include <optional>
 #include <utility>
@@ -109,17 +110,18 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
 {
     // White moves first against level 2. Playing the first legal cell of the scan, white has to
     // pass once and the computer once: the game goes through both boxes.
-    launch("#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n#TRUE#\r\n#FALSE#\r\n0\r\n#TRUE#\r\n#FALSE#\r\n");
+    launch(settings::formatSettings({true, false, false, true, false, 0, true, false}));
     e2e::QuietRuntime quiet;
-    rules::Game model(quiet);
-    model.level = [] { return rules::Level::Two; };
+    rules::Game model(quiet, {}, [] { return rules::Level::Two; });
     model.PlayerColor = White;
     model.ComputerColor = Black;
 
     startGame();
     model.Board = rules::startingPosition();
     ASSERT_EQ(waitForBoard(screenFor(model.Board)), 0) << "the opening differs";
-    pause(300); // the set-up's pause takes no keys
+    // The set-up's pause takes no keys, and its end shows nowhere on the screen (only in the
+    // board's busy state, on an accessibility bus this test does not run).
+    pause(300);
 
     const auto over = [&] { return model.isOver(); };
     int humanPasses = 0;
@@ -134,7 +136,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
         if (cell) {
             ASSERT_TRUE(moveCursor(model.Board, cell->first, cell->second))
                 << "the cursor did not reach " << cell->first << ", " << cell->second;
-            model.TurnTip(cell->first, cell->second, model.ComputerColor);
+            model.PlayerMove(cell->first, cell->second);
             x.key(turn % 2 ? "Return" : "space");
         } else {
             // Moving the cursor first shows that the board has the keyboard again.
@@ -147,7 +149,7 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
         }
         if (!over()) {
             const bool passes = !model.hasLegalCell(model.ComputerColor);
-            model.ComputerMove(model.ComputerColor, model.PlayerColor);
+            model.ComputerMove();
             if (passes) {
                 const Window box = waitForBox();
                 ASSERT_NE(box, 0u) << "the computer passed without a word";

@@ -3,6 +3,7 @@
 // choice does to the game and to set.txt.
 
 #include "gamefixture.h"
+#include "settings/settings.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -50,10 +51,12 @@ protected:
     static rules::Grid openedBy(rules::Cell computer, bool level1)
     {
         e2e::QuietRuntime quiet;
-        rules::Game model(quiet);
-        model.level = [level1] { return level1 ? rules::Level::One : rules::Level::Three; };
+        rules::Game model(quiet, {},
+                          [level1] { return level1 ? rules::Level::One : rules::Level::Three; });
         model.Board = rules::startingPosition();
-        model.ComputerMove(computer, rules::opponentOf(computer));
+        model.ComputerColor = computer;
+        model.PlayerColor = rules::opponentOf(computer);
+        model.ComputerMove();
         return model.Board;
     }
 };
@@ -131,8 +134,8 @@ TEST_F(Options, EscDoesNothingWhileCancelAndTheCloseRequestAbandonTheStart)
 
 TEST_F(Options, EveryDisplayLoadsSetTxtFromTheProgramFolder)
 {
-    const std::string secondBlackLevel1 = "#FALSE#\r\n#TRUE#\r\n#TRUE#\r\n#FALSE#\r\n#FALSE#\r\n"
-                                          "2\r\n#FALSE#\r\n#TRUE#\r\n";
+    const std::string secondBlackLevel1 =
+        settings::formatSettings({false, true, true, false, false, 2, false, true});
     launch(secondBlackLevel1);
     // The options command shows the dialog and nothing else.
     x.moveTo(board().x + 256, board().y + 256);

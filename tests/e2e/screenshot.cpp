@@ -1,5 +1,6 @@
 // Makes the README's picture: starts the game in an X server, plays two moves and saves the
 // window's inside as a PNG. Usage: screenshot <mokusera> <out.png>
+#include "support/process.h"
 #include "xdriver.h"
 
 #include <QImage>
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "screenshot: no X server\n");
         return 1;
     }
-    e2e::Program game((folder / "mokusera").string());
+    testing_support::Process game((folder / "mokusera").string());
     const e2e::Window window = x.waitForWindow(title);
     if (!window) {
         std::fprintf(stderr, "screenshot: the game did not open its window\n");

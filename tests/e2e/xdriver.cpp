@@ -5,11 +5,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace e2e {
 
@@ -229,6 +226,9 @@ void XSession::requestClose(Window window)
 std::vector<std::uint32_t> XSession::grab(const Rect& rect)
 {
     std::vector<std::uint32_t> pixels;
+    // A window that is being placed may reach past the screen for a moment; such a grab gives no
+    // picture instead of ending the test program.
+    const IgnoreErrors ignore(m_display);
     XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), rect.x, rect.y,
                               static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
                               AllPlanes, ZPixmap);
@@ -246,53 +246,6 @@ std::uint32_t XSession::pixel(int x, int y)
 {
     const auto pixels = grab({x, y, 1, 1});
     return pixels.empty() ? 0xdeadbeefu : pixels.front();
-}
-
-Program::Program(const std::string& path, const std::vector<std::string>& args,
-                 const std::vector<std::string>& env)
-{
-    m_pid = fork();
-    if (m_pid == 0) {
-        for (const auto& entry : env)
-            putenv(const_cast<char*>(entry.c_str()));
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const auto& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
-    }
-}
-
-Program::~Program()
-{
-    if (running()) {
-        kill(m_pid, SIGKILL);
-        waitExit(5000);
-    }
-}
-
-bool Program::running()
-{
-    return waitExit(0) == -1;
-}
-
-int Program::waitExit(int timeoutMs)
-{
-    if (m_status != -1 || m_pid <= 0)
-        return m_status;
-    for (int waited = 0;; waited += 5) {
-        int status = 0;
-        const pid_t done = waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid) {
-            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return m_status;
-        }
-        if (waited >= timeoutMs)
-            return -1;
-        pause(5);
-    }
 }
 
 } // namespace e2e

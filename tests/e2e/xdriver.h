@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // Kept free of Xlib's headers, whose macros clash with other libraries.
@@ -68,26 +67,5 @@ private:
 
 // Sleeps for ms milliseconds.
 void pause(int ms);
-
-// A started program.
-class Program {
-public:
-    // Starts path with args and extra environment entries ("NAME=value").
-    Program(const std::string& path, const std::vector<std::string>& args = {},
-            const std::vector<std::string>& env = {});
-    ~Program(); // kills it if it still runs
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    pid_t pid() const { return m_pid; }
-    bool running();
-    // Waits up to timeoutMs for it to end; its exit status (0 to 255), 128 + signal when a
-    // signal killed it, or -1 when it still runs.
-    int waitExit(int timeoutMs);
-
-private:
-    pid_t m_pid = -1;
-    int m_status = -1;
-};
 
 } // namespace e2e

@@ -130,7 +130,8 @@ protected:
                         {"/usr/bin/setpriv", "--reuid=" + std::to_string(account.uid),
                          "--regid=" + std::to_string(account.gid), "--clear-groups", "--"});
         args.push_back(exe.string());
-        program = std::make_unique<e2e::Program>("/usr/bin/env", args);
+        program = std::make_unique<testing_support::Process>(
+            "/usr/bin/env", testing_support::Process::Options{.args = args});
         window = x.waitForWindow(e2e::title);
         ASSERT_NE(window, 0u) << "the main window did not appear; exit status "
                               << program->waitExit(0);

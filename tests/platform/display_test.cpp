@@ -1,45 +1,45 @@
-// Starting without a window system: one line and status 1 instead of Qt's abort, while a platform
-// that is named explicitly is still left to Qt.
+// Starting where no window system can be opened: one line naming the display and status 1
+// instead of Qt's abort, while a platform that can start still does.
 
 #include "platform/display.h"
+#include "support/process.h"
 
-#include <chrono>
-#include <csignal>
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
-const std::string noDisplay = "mokusera: cannot open a display (DISPLAY or WAYLAND_DISPLAY)\n";
-
-// The variables checkDisplay looks at, set for one case and put back afterwards.
+// The variables that decide which window system Qt opens, set for one case and put back
+// afterwards.
 class Environment {
 public:
     explicit Environment(const std::vector<std::pair<const char*, const char*>>& values)
     {
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                                 "XDG_SESSION_TYPE"}) {
             const char* old = std::getenv(name);
             m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            unsetenv(name);
+            qunsetenv(name);
         }
         for (const auto& [name, value] : values)
-            setenv(name, value, 1);
+            qputenv(name, QByteArray(value));
     }
     ~Environment()
     {
         for (const auto& [name, value] : m_saved) {
             if (value)
-                setenv(name, value->c_str(), 1);
+                qputenv(name, QByteArray::fromStdString(*value));
             else
-                unsetenv(name);
+                qunsetenv(name);
         }
     }
     Environment(const Environment&) = delete;
@@ -52,95 +52,68 @@ private:
 struct Case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> env;
-    std::vector<std::string> args;
-    bool display;
+    platform::DisplayRequest request;
+    const char* line;
 };
 
-TEST(CheckDisplay, NeedsADisplayOrAPlatformNamedForQt)
+TEST(CannotOpenLine, NamesTheDisplaysQtTries)
 {
     const Case cases[] = {
-        {"nothing", {}, {}, false},
-        {"empty values",
-         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+        {"nothing", {}, {}, "an X display (DISPLAY is not set)"},
+        {"X display", {{"DISPLAY", ":99"}}, {}, "the X display \":99\""},
+        {"-display before DISPLAY", {{"DISPLAY", ":99"}}, {"", ":3"}, "the X display \":3\""},
+        {"Wayland first where it is named",
+         {{"WAYLAND_DISPLAY", "wayland-7"}, {"DISPLAY", ":1"}},
          {},
-         false},
-        {"X display", {{"DISPLAY", ":0"}}, {}, true},
-        {"Wayland display", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}, true},
-        {"Wayland socket handed over", {{"WAYLAND_SOCKET", "3"}}, {}, true},
-        {"QT_QPA_PLATFORM", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, true},
-        {"-platform", {}, {"-platform", "offscreen"}, true},
-        {"--platform", {}, {"--platform", "offscreen"}, true},
-        {"-platform=", {}, {"-platform=offscreen"}, true},
-        {"-display", {}, {"-display", ":1"}, true},
-        {"--display without its value", {}, {"--display"}, false},
-        {"other options", {}, {"-platformtheme", "gtk3", "-style", "fusion"}, false},
-        {"a value that looks like the option", {}, {"platform"}, false},
+         "the Wayland display \"wayland-7\" or the X display \":1\""},
+        {"a Wayland session",
+         {{"XDG_SESSION_TYPE", "wayland"}},
+         {},
+         "the Wayland display \"wayland-0\" or an X display (DISPLAY is not set)"},
+        {"QT_QPA_PLATFORM",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":1"}},
+         {},
+         "the Wayland display \"wayland-0\""},
+        {"-platform before QT_QPA_PLATFORM",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":1"}},
+         {"xcb", ""},
+         "the X display \":1\""},
+        {"a list with options",
+         {{"QT_QPA_PLATFORM", "wayland-egl;xcb:nograb"}},
+         {},
+         "the Wayland display \"wayland-0\" or an X display (DISPLAY is not set)"},
+        {"another platform", {}, {"eglfs", ""}, "the window system \"eglfs\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Environment env(c.env);
-        std::vector<std::string> args{"mokusera"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStderr();
-        const bool found = platform::checkDisplay(static_cast<int>(args.size()), argv.data());
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(found, c.display);
-        EXPECT_EQ(said, c.display ? "" : noDisplay);
+        EXPECT_EQ(platform::cannotOpenLine(c.request),
+                  std::string("mokusera: cannot open ") + c.line + "\n");
     }
 }
 
 // The real program, started with exactly env as its environment.
 struct Outcome {
-    int status = 0;
+    int status = -1;     // as Process::waitExit gives it
     bool exited = false; // false: still running after the wait, then ended by SIGTERM
+    bool signalled = false;
     std::string err;
 };
 
 Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                    int waitMs)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv{const_cast<char*>(MOKUSERA_EXE)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& entry : env)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        execve(MOKUSERA_EXE, argv.data(), envp.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
+    testing_support::Process program(
+        MOKUSERA_EXE, {.args = args, .env = env, .exactEnvironment = true, .captureOutput = true});
     Outcome run;
-    int status = 0;
-    for (int waited = 0; waited < waitMs; waited += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            run.exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    run.status = program.waitExit(waitMs);
+    run.exited = run.status != -1;
     if (!run.exited) {
-        kill(pid, SIGTERM);
-        waitpid(pid, &status, 0);
+        program.terminate();
+        run.status = program.waitExit(5000);
     }
-    run.status = status;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.err.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
+    run.signalled = program.signalled();
+    run.err = program.err();
     return run;
 }
 
@@ -154,14 +127,55 @@ std::vector<std::string> baseEnvironment()
     return env;
 }
 
-TEST(NoDisplay, ProgramSaysSoInOneLineAndExitsWithOne)
+// A display number with no X server behind it on this machine.
+std::string absentXDisplay()
 {
-    const Outcome run = runProgram({}, baseEnvironment(), 10000);
-    ASSERT_TRUE(run.exited) << "still running with no display";
-    EXPECT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status)
-                                       << (WCOREDUMP(run.status) ? " with a core" : "");
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_EQ(run.err, noDisplay);
+    for (int n = 900;; ++n)
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+            return ":" + std::to_string(n);
+}
+
+// No display, a display with no server behind it, a Wayland display with no compositor: one line
+// naming it, status 1, and no core.
+TEST(NoDisplay, ProgramSaysWhichInOneLineAndExitsWithOne)
+{
+    const std::string x = absentXDisplay();
+    // A runtime folder of the test's own, where no compositor listens: without one, the Wayland
+    // library says so itself before Qt hears of it, as it never would in a session.
+    const QTemporaryDir runtime(QDir::tempPath() + "/mokusera-runtime-XXXXXX");
+    ASSERT_TRUE(runtime.isValid());
+    const std::string runtimeDir = runtime.path().toStdString();
+    struct Start {
+        const char* name;
+        std::vector<std::string> env;
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Start starts[] = {
+        {"nothing", {}, {}, "an X display (DISPLAY is not set)"},
+        {"no X server", {"DISPLAY=" + x}, {}, "the X display \"" + x + "\""},
+        {"no X server by -display", {}, {"-display", x}, "the X display \"" + x + "\""},
+        {"no compositor",
+         {"WAYLAND_DISPLAY=mokusera-none", "QT_QPA_PLATFORM=wayland"},
+         {},
+         "the Wayland display \"mokusera-none\""},
+        {"neither",
+         {"WAYLAND_DISPLAY=mokusera-none", "DISPLAY=" + x},
+         {},
+         "the Wayland display \"mokusera-none\" or the X display \"" + x + "\""},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        std::vector<std::string> env = baseEnvironment();
+        std::erase_if(env, [](const std::string& e) { return e.starts_with("XDG_RUNTIME_DIR="); });
+        env.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
+        env.insert(env.end(), start.env.begin(), start.env.end());
+        const Outcome run = runProgram(start.args, env, 10000);
+        ASSERT_TRUE(run.exited) << "still running with no display";
+        EXPECT_FALSE(run.signalled) << "ended by signal " << run.status - 128;
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "mokusera: cannot open " + start.line + "\n");
+    }
 }
 
 TEST(NoDisplay, AnOffscreenPlatformStillStarts)
@@ -170,11 +184,11 @@ TEST(NoDisplay, AnOffscreenPlatformStillStarts)
     env.push_back("QT_QPA_PLATFORM=offscreen");
     const Outcome byEnvironment = runProgram({}, env, 1500);
     EXPECT_FALSE(byEnvironment.exited) << byEnvironment.err;
-    EXPECT_EQ(byEnvironment.err.find("cannot open a display"), std::string::npos);
+    EXPECT_EQ(byEnvironment.err.find("cannot open"), std::string::npos);
 
     const Outcome byOption = runProgram({"-platform", "offscreen"}, baseEnvironment(), 1500);
     EXPECT_FALSE(byOption.exited) << byOption.err;
-    EXPECT_EQ(byOption.err.find("cannot open a display"), std::string::npos);
+    EXPECT_EQ(byOption.err.find("cannot open"), std::string::npos);
 }
 
 } // namespace

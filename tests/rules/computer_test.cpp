@@ -27,6 +27,14 @@ using rules::Level;
 // The level the computer is asked for, or none, which it takes as level 3.
 using Asked = std::optional<Level>;
 
+// The computer's move as color.
+rules::Move computerMove(rules::Game& game, Cell color)
+{
+    game.ComputerColor = color;
+    game.PlayerColor = rules::opponentOf(color);
+    return game.ComputerMove();
+}
+
 std::function<Level()> asking(Asked level)
 {
     if (!level)
@@ -65,19 +73,18 @@ void PrintTo(const ComputerCase& c, std::ostream* os)
 class ComputerMoves : public ::testing::TestWithParam<ComputerCase> {
 protected:
     ScriptedRuntime runtime;
-    rules::Game game{runtime};
 };
 
 TEST_P(ComputerMoves, PlaysTheCellOfItsLevelAndSaysWhichItWas)
 {
     const ComputerCase& c = GetParam();
-    game.level = asking(c.level);
+    rules::Game game(runtime, {}, asking(c.level));
     game.Board = parse(c.board);
     Grid expected = parse(c.board);
     const int turned = referencePlay(expected, c.x, c.y, c.computer);
     ASSERT_GT(turned, 0) << "the expected cell is legal";
 
-    const rules::Move move = game.ComputerMove(c.computer, opponentOf(c.computer));
+    const rules::Move move = computerMove(game, c.computer);
 
     EXPECT_EQ(game.Board, expected);
     EXPECT_EQ(move, (rules::Move{c.x, c.y, turned}));
@@ -124,13 +131,12 @@ TEST(ComputerFixtures, TwoTwoOneHasExactlyThoseCells)
 TEST(Computer, ReadsTheLevelAtEveryCall)
 {
     ScriptedRuntime runtime;
-    rules::Game game(runtime);
     Level current = Level::One;
     int asked = 0;
-    game.level = [&] {
+    rules::Game game(runtime, {}, [&] {
         ++asked;
         return current;
-    };
+    });
     const struct {
         Level level;
         int x;
@@ -145,7 +151,7 @@ TEST(Computer, ReadsTheLevelAtEveryCall)
         game.Board = parse(twoTwoOneArt);
         Grid expected = parse(twoTwoOneArt);
         referencePlay(expected, call.x, call.y, Black);
-        game.ComputerMove(Black, White);
+        computerMove(game, Black);
         EXPECT_EQ(game.Board, expected) << "level " << static_cast<int>(call.level);
     }
     EXPECT_EQ(asked, 5);
@@ -178,8 +184,8 @@ TEST(Computer, PassesWithAMessageWhileCellsAreEmpty)
         game.Board = parse(c.board);
         runtime.answer(platform::vbOK);
         runtime.answer(platform::vbOK);
-        EXPECT_TRUE(game.ComputerMove(c.computer, opponentOf(c.computer)).passed());
-        EXPECT_TRUE(game.ComputerMove(c.computer, opponentOf(c.computer)).passed());
+        EXPECT_TRUE(computerMove(game, c.computer).passed());
+        EXPECT_TRUE(computerMove(game, c.computer).passed());
         EXPECT_EQ(runtime.texts(), (std::vector<std::string>{c.text, c.text}));
         for (const auto& box : runtime.boxes)
             EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
@@ -195,7 +201,7 @@ TEST(Computer, FullBoardReturnsSilently)
     rules::Game game(runtime);
     for (const Cell computer : {Black, White}) {
         game.Board = parse(full);
-        EXPECT_TRUE(game.ComputerMove(computer, opponentOf(computer)).passed());
+        EXPECT_TRUE(computerMove(game, computer).passed());
         EXPECT_EQ(game.Board, parse(full));
     }
     EXPECT_TRUE(runtime.boxes.empty());
@@ -206,7 +212,6 @@ TEST(Computer, FullBoardReturnsSilently)
 TEST(ComputerRandom, PlaysOneLegalMoveOrNothing)
 {
     ScriptedRuntime runtime;
-    rules::Game game(runtime);
     long calls = 0;
     long passes = 0;
     for (unsigned seed = 1; seed <= 150; ++seed) {
@@ -217,7 +222,7 @@ TEST(ComputerRandom, PlaysOneLegalMoveOrNothing)
             // 0 asks for no level at all.
             const int drawn = levelOf(rng);
             const Asked level = drawn == 0 ? Asked{} : Asked{static_cast<Level>(drawn)};
-            game.level = asking(level);
+            rules::Game game(runtime, {}, asking(level));
             const auto moves = referenceMoves(position.grid, computer);
             const bool full =
                 std::none_of(position.grid.cells().begin(), position.grid.cells().end(),
@@ -227,7 +232,7 @@ TEST(ComputerRandom, PlaysOneLegalMoveOrNothing)
                 runtime.answer(platform::vbOK);
 
             game.Board = position.grid;
-            const rules::Move move = game.ComputerMove(computer, opponentOf(computer));
+            const rules::Move move = computerMove(game, computer);
             ++calls;
 
             if (moves.empty()) {

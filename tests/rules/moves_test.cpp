@@ -51,30 +51,29 @@ protected:
     rules::Game game{runtime};
 };
 
-TEST_F(Rules, NewGameSetsUpTheStartAndRedrawsOnce)
+TEST(NewGame, SetsUpTheStartAndRedrawsOnce)
 {
+    ScriptedRuntime runtime;
+    int draws = 0;
+    Grid shownAtDraw;
+    rules::Game game(runtime, [&] {
+        ++draws;
+        shownAtDraw = game.Board;
+    });
     EXPECT_EQ(game.Board, Grid{}) << "the board is empty until the first game";
     EXPECT_EQ(game.PlayerColor, White);
     EXPECT_EQ(game.ComputerColor, Black);
 
-    runtime.folder = "/opt/mokusera";
     game.Board = parse({"BWBWBWBW", "WWWWWWWW", "........", "BBBBBBBB", "........", "WBWBWBWB",
                         "........", "OOOOXXXX"});
     game.PlayerColor = Black;
     game.ComputerColor = White;
-    int draws = 0;
-    Grid shownAtDraw;
-    game.drawBoard = [&] {
-        ++draws;
-        shownAtDraw = game.Board;
-    };
 
     game.NewGame();
 
     EXPECT_EQ(game.Board, parse(startArt));
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(shownAtDraw, parse(startArt)) << "the redraw comes after the stones are placed";
-    EXPECT_EQ(runtime.currentDirectory, "/opt/mokusera");
     EXPECT_EQ(game.PlayerColor, Black);
     EXPECT_EQ(game.ComputerColor, White);
     EXPECT_EQ(runtime.yields, 0);

@@ -58,6 +58,7 @@ public:
     std::string programFolder() override { return "."; }
     void setCurrentDirectory(const std::string&) override {}
     void end() override {}
+    bool ending() const override { return false; }
 };
 
 } // namespace testing_support

@@ -57,6 +57,7 @@ public:
     std::string programFolder() override { return folder; }
     void setCurrentDirectory(const std::string& path) override { currentDirectory = path; }
     void end() override { ++ends; }
+    bool ending() const override { return ends > 0; }
 
     // Texts of every box shown so far.
     std::vector<std::string> texts() const;

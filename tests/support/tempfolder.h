@@ -15,10 +15,11 @@ class TempFolder {
 public:
     TempFolder()
     {
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/mokusera-XXXXXX"));
-        dir.setAutoRemove(false);
-        if (dir.isValid())
-            m_path = std::filesystem::path(dir.path().toStdU16String());
+        // Removed here rather than by QTemporaryDir, which gives up on a folder made read-only.
+        QTemporaryDir folder(QDir::tempPath() + "/mokusera-XXXXXX");
+        folder.setAutoRemove(false);
+        if (folder.isValid())
+            m_path = std::filesystem::path(folder.path().toStdU16String());
     }
     ~TempFolder()
     {

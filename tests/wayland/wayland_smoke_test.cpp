@@ -3,28 +3,28 @@
 // screenshot at output scale 1 and as a pixel double at scale 2, and end cleanly on SIGTERM.
 // Headless weston has no input device, so nothing is clicked here.
 
+#include "support/process.h"
 #include "view/pictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Process;
 
 void pause(int ms)
 {
@@ -38,61 +38,6 @@ std::string readFile(const fs::path& path)
     text << in.rdbuf();
     return text.str();
 }
-
-// A started process, its standard error in a file, its working folder and extra environment
-// given; killed at the end if it still runs.
-class Process {
-public:
-    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const fs::path& folder, const fs::path& errFile)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(err, STDERR_FILENO);
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            for (const std::string& entry : env)
-                putenv(const_cast<char*>(entry.c_str()));
-            std::vector<char*> args;
-            for (const std::string& arg : argv)
-                args.push_back(const_cast<char*>(arg.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-    }
-    ~Process()
-    {
-        if (waitExit(0) == -1) {
-            kill(m_pid, SIGKILL);
-            waitExit(5000);
-        }
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    pid_t pid() const { return m_pid; }
-
-    // The wait status once it has ended within timeoutMs, or -1.
-    int waitExit(int timeoutMs)
-    {
-        if (m_status != -1 || m_pid <= 0)
-            return m_status;
-        for (int waited = 0;; waited += 10) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-                return m_status = status;
-            if (waited >= timeoutMs)
-                return -1;
-            pause(10);
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_status = -1;
-};
 
 // The 1× board picture at a whole scale: every pixel an s×s block.
 QImage scaled(const QImage& picture, int s)
@@ -130,27 +75,24 @@ protected:
     void SetUp() override
     {
         // No X display within reach: whatever comes up is Wayland or nothing.
-        unsetenv("DISPLAY");
-        char tmpl[] = "/tmp/mokusera-wayland-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        qunsetenv("DISPLAY");
+        ASSERT_TRUE(m_temp.isValid());
+        m_dir = m_temp.path().toStdString();
         m_runtime = m_dir / "runtime";
         fs::create_directory(m_runtime);
-        ASSERT_EQ(chmod(m_runtime.c_str(), 0700), 0);
-        m_socket = "mokusera-" + std::to_string(getpid());
+        fs::permissions(m_runtime, fs::perms::owner_all);
+        m_socket = "mokusera-" + std::to_string(QCoreApplication::applicationPid());
 
         const int scale = GetParam();
-        m_weston = std::make_unique<Process>(
-            std::vector<std::string>{"weston", "--backend=headless-backend.so", "--use-pixman",
-                                     // The debug extension is what lets a client take
-                                     // screenshots.
-                                     "--debug", "--no-config", "--idle-time=0",
-                                     "--socket=" + m_socket, "--width=1024", "--height=768",
-                                     "--scale=" + std::to_string(scale)},
-            env(), m_dir, m_dir / "weston.log");
+        m_weston =
+            start("weston", {"--backend=headless-backend.so", "--use-pixman",
+                             // The debug extension is what lets a client take
+                             // screenshots.
+                             "--debug", "--no-config", "--idle-time=0", "--socket=" + m_socket,
+                             "--width=1024", "--height=768", "--scale=" + std::to_string(scale)});
         for (int waited = 0; !fs::exists(m_runtime / m_socket); waited += 20) {
-            ASSERT_LT(waited, 10000) << "weston did not start:\n" << readFile(m_dir / "weston.log");
-            ASSERT_EQ(m_weston->waitExit(0), -1) << readFile(m_dir / "weston.log");
+            ASSERT_LT(waited, 10000) << "weston did not start:\n" << m_weston->err();
+            ASSERT_EQ(m_weston->waitExit(0), -1) << m_weston->err();
             pause(20);
         }
     }
@@ -159,7 +101,17 @@ protected:
     {
         m_game.reset();
         m_weston.reset();
-        fs::remove_all(m_dir);
+    }
+
+    // program with args in the folder, its standard error kept.
+    std::unique_ptr<Process> start(const std::string& program, std::vector<std::string> args,
+                                   const fs::path& folder = {}) const
+    {
+        return std::make_unique<Process>(
+            program, Process::Options{.args = std::move(args),
+                                      .env = env(),
+                                      .folder = (folder.empty() ? m_dir : folder).string(),
+                                      .captureOutput = true});
     }
 
     std::vector<std::string> env() const
@@ -174,9 +126,8 @@ protected:
         const fs::path shots = m_dir / "shots";
         fs::remove_all(shots);
         fs::create_directory(shots);
-        Process shooter({"weston-screenshooter"}, env(), shots, m_dir / "shooter.log");
-        const int status = shooter.waitExit(10000);
-        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        m_shooter = start("weston-screenshooter", {}, shots);
+        if (m_shooter->waitExit(10000) != 0)
             return {};
         for (const auto& entry : fs::directory_iterator(shots))
             if (entry.path().extension() == ".png")
@@ -185,18 +136,19 @@ protected:
         return {};
     }
 
+    QTemporaryDir m_temp{QDir::tempPath() + "/mokusera-wayland-XXXXXX"};
     fs::path m_dir;
     fs::path m_runtime;
     std::string m_socket;
     std::unique_ptr<Process> m_weston;
     std::unique_ptr<Process> m_game;
+    std::unique_ptr<Process> m_shooter;
 };
 
 TEST_P(WaylandSmoke, StartsOnWaylandShowsTheExactBoardAndEndsOnSigterm)
 {
     const int scale = GetParam();
-    m_game = std::make_unique<Process>(std::vector<std::string>{MOKUSERA_EXE}, env(), m_dir,
-                                       m_dir / "game.log");
+    m_game = start(MOKUSERA_EXE, {});
 
     // Qt loads the platform plugin before any window: once the board is on the screen, the
     // plugin is long in place.
@@ -204,11 +156,10 @@ TEST_P(WaylandSmoke, StartsOnWaylandShowsTheExactBoardAndEndsOnSigterm)
     QPoint at(-1, -1);
     QImage shot;
     for (int waited = 0; at.x() < 0 && waited < 20000; waited += 250) {
-        ASSERT_EQ(m_game->waitExit(0), -1) << "the game ended:\n" << readFile(m_dir / "game.log");
+        ASSERT_EQ(m_game->waitExit(0), -1) << "the game ended:\n" << m_game->err();
         pause(250);
         shot = shoot();
-        ASSERT_FALSE(shot.isNull()) << "weston-screenshooter failed:\n"
-                                    << readFile(m_dir / "shooter.log");
+        ASSERT_FALSE(shot.isNull()) << "weston-screenshooter failed:\n" << m_shooter->err();
         at = find(shot, expected, 2 * scale);
     }
     if (at.x() < 0)
@@ -223,14 +174,14 @@ TEST_P(WaylandSmoke, StartsOnWaylandShowsTheExactBoardAndEndsOnSigterm)
     EXPECT_EQ(maps.find("libqxcb"), std::string::npos) << "the X plugin was loaded";
     EXPECT_EQ(maps.find("libQt6XcbQpa"), std::string::npos) << "the X plugin was loaded";
 
-    ASSERT_EQ(kill(m_game->pid(), SIGTERM), 0);
+    m_game->terminate();
     const int status = m_game->waitExit(5000);
     ASSERT_NE(status, -1) << "still running after SIGTERM";
-    // Ended by the signal itself, or by an exit of its own: no crash, no core.
-    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM && !WCOREDUMP(status)) ||
-                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << "wait status " << status;
-    EXPECT_EQ(readFile(m_dir / "game.log"), "") << "the game warned on Wayland";
+    // Ended by the signal itself, which leaves no core, or by an exit of its own: no crash.
+    EXPECT_TRUE((m_game->signalled() && status == 128 + SIGTERM) ||
+                (!m_game->signalled() && status == 0))
+        << "exit status " << status;
+    EXPECT_EQ(m_game->err(), "") << "the game warned on Wayland";
     EXPECT_EQ(m_weston->waitExit(0), -1) << "weston went down with the game";
 }
 

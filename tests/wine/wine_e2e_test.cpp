@@ -144,8 +144,7 @@ std::string boxText(e2e::XSession& x)
 TEST_F(Game, TheBoxesOfAWholeGameSayTheirTexts)
 {
     QuietRuntime quiet;
-    rules::Game model(quiet);
-    model.level = [] { return rules::Level::One; };
+    rules::Game model(quiet, {}, [] { return rules::Level::One; });
     model.PlayerColor = rules::White;
     model.ComputerColor = rules::Black;
     startGame();
@@ -167,7 +166,7 @@ TEST_F(Game, TheBoxesOfAWholeGameSayTheirTexts)
         for (int cx = 1; cx <= 8 && !played; ++cx)
             for (int cy = 1; cy <= 8 && !played; ++cy)
                 if (model.CanPut(cx, cy, model.PlayerColor)) {
-                    model.TurnTip(cx, cy, model.ComputerColor);
+                    model.PlayerMove(cx, cy);
                     playCell(cx, cy);
                     played = true;
                 }
@@ -179,7 +178,7 @@ TEST_F(Game, TheBoxesOfAWholeGameSayTheirTexts)
         if (model.isOver())
             break;
         const bool passes = !model.hasLegalCell(model.ComputerColor) && !rules::isFull(model.Board);
-        model.ComputerMove(model.ComputerColor, model.PlayerColor);
+        model.ComputerMove();
         if (passes) {
             box = waitForBox();
             ASSERT_NE(box, 0u) << "the computer passed without a word";

@@ -6,11 +6,11 @@
 
 #include "gameprogram.h"
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace e2e {
 
@@ -44,9 +44,9 @@ void installProgram(const std::filesystem::path& folder)
     std::filesystem::remove_all(unpacked);
 }
 
-std::unique_ptr<Program> startWindowsProgram(const std::filesystem::path& exe,
-                                             const std::vector<std::string>& args,
-                                             const std::vector<std::string>& env)
+std::unique_ptr<testing_support::Process> startWindowsProgram(const std::filesystem::path& exe,
+                                                              const std::vector<std::string>& args,
+                                                              const std::vector<std::string>& env)
 {
     // What an earlier test left running is ended first, so no window of it is found.
     endWindowsPrograms();
@@ -54,7 +54,8 @@ std::unique_ptr<Program> startWindowsProgram(const std::filesystem::path& exe,
     static int count = 0;
     const std::filesystem::path batch =
         std::filesystem::temp_directory_path() /
-        ("mokusera-start-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".bat");
+        ("mokusera-start-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+         std::to_string(++count) + ".bat");
     std::string line = "\"" + windowsPath(exe) + "\"";
     for (const std::string& arg : args)
         line += " " + arg;
@@ -64,12 +65,13 @@ std::unique_ptr<Program> startWindowsProgram(const std::filesystem::path& exe,
     std::vector<std::string> wineEnv;
     for (const std::string& entry : env)
         wineEnv.push_back(entry.starts_with("QT_") ? "WINE" + entry : entry);
-    return std::make_unique<Program>(
-        "/usr/bin/wine", std::vector<std::string>{"cmd", "/c", windowsPath(batch)}, wineEnv);
+    return std::make_unique<testing_support::Process>(
+        "/usr/bin/wine", testing_support::Process::Options{
+                             .args = {"cmd", "/c", windowsPath(batch)}, .env = wineEnv});
 }
 
-std::unique_ptr<Program> startProgram(const std::filesystem::path& folder,
-                                      const std::vector<std::string>& env)
+std::unique_ptr<testing_support::Process> startProgram(const std::filesystem::path& folder,
+                                                       const std::vector<std::string>& env)
 {
     return startWindowsProgram(folder / "mokusera.exe", {}, env);
 }

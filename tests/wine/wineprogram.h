@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xdriver.h"
+#include "support/process.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,8 +20,8 @@ void endWindowsPrograms();
 
 // Starts a Windows program through a command prompt without DISPLAY, as Windows would; args
 // are put on its command line as they are.
-std::unique_ptr<Program> startWindowsProgram(const std::filesystem::path& exe,
-                                             const std::vector<std::string>& args,
-                                             const std::vector<std::string>& env = {});
+std::unique_ptr<testing_support::Process>
+startWindowsProgram(const std::filesystem::path& exe, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env = {});
 
 } // namespace e2e
