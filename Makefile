@@ -5,6 +5,8 @@
 # make test also fails on any warning and on any difference from clang-format
 # make package builds the hardened release and writes the Debian package and the portable
 #            archive into dist/; make test checks them
+# make test-debian13 runs make test in a fresh Debian 13 root (as root, or through sudo), where
+#            the Debian package built here is installed and played as well
 # make windows builds the game for 64-bit Windows (and once the Qt it needs, kept in
 #            QT_MINGW_CACHE) and writes its zip and its installer into dist/
 # make test-windows runs the tests as Windows programs under Wine, and the end-to-end tests
@@ -24,9 +26,12 @@ QT_MINGW_CACHE ?=
 QT_MINGW_SHARED ?= $(abspath $(CURDIR)/../shared/qt6-mingw)
 DIST := dist
 FUZZ_SECONDS ?= 60
+DEBIAN13_BUILD := build-debian13
+# Debian packages built on another release, which the package tests install and play as well.
+OTHER_DEBS ?=
 CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps build run test test-normal test-asan format-check bench fuzz package screenshot \
+.PHONY: all deps build run test test-normal test-asan test-debian13 format-check bench fuzz package screenshot \
         format clean deps-windows windows test-windows
 
 all: build
@@ -47,7 +52,8 @@ test: format-check test-normal test-asan fuzz
 # make package wrote into dist/.
 test-normal: deps package
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_WERROR=ON \
-	  -DMOKUSERA_PACKAGING=ON -DMOKUSERA_DIST_DIR=$(CURDIR)/$(DIST)
+	  -DMOKUSERA_PACKAGING=ON -DMOKUSERA_DIST_DIR=$(CURDIR)/$(DIST) \
+	  -DMOKUSERA_OTHER_DEBS="$(OTHER_DEBS)"
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && $(CTEST)
 
@@ -56,9 +62,14 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && \
 	  ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  LSAN_OPTIONS=print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST)
+
+# This machine's package is made in a folder of its own, so that a make test can run beside.
+test-debian13:
+	$(MAKE) package PACKAGE_BUILD=$(DEBIAN13_BUILD)/package DIST=$(DEBIAN13_BUILD)/dist
+	JOBS=$(JOBS) tools/test-debian13 $(DEBIAN13_BUILD)/dist/mokusera_*.deb
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DMOKUSERA_TESTS=OFF -DMOKUSERA_BENCH=ON
@@ -119,9 +130,13 @@ screenshot: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Outside a git checkout there is nothing to check, and that is a failure.
 format-check: deps
-	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+	@files=$$(git ls-files '*.cpp' '*.h') && [ -n "$$files" ] || \
+	  { echo "format-check: no file to check; run it in a git checkout" >&2; exit 1; }; \
+	clang-format --version; \
+	clang-format --dry-run -Werror $$files
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD) \
-	  $(WINE_BUILD) $(DIST)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEBIAN13_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) \
+	  $(WINDOWS_BUILD) $(WINE_BUILD) $(DIST)

@@ -16,7 +16,10 @@ namespace {
 
 class BoardAccessible;
 
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A cell is an item of the group, named by its place and what it holds: a screen reader then
+// reads it alone, in speech and braille alike. It offers no table-cell interface, through which a
+// screen reader would find the grid and read the whole row at every move to a new row.
+class CellAccessible : public QAccessibleInterface {
 public:
     CellAccessible(BoardAccessible& table, int x, int y) : m_table(table), m_x(x), m_y(y) {}
 
@@ -31,23 +34,8 @@ public:
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::TableCellInterface
-                   ? static_cast<QAccessibleTableCellInterface*>(this)
-                   : nullptr;
-    }
-
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_x - 1; }
-    int rowIndex() const override { return m_y - 1; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override;
 
 private:
     BoardAccessible& m_table;
@@ -55,22 +43,23 @@ private:
     int m_y;
 };
 
-// One announcement: shown once with its text as its name. It belongs to the window, and is none
-// of the window's children, as it is never on the screen.
-class NotificationAccessible : public QAccessibleInterface {
-public:
-    explicit NotificationAccessible(QWidget& picture) : m_picture(picture) {}
+class NotificationAccessible;
 
-    void setAnnouncement(const QString& text) { m_text = text; }
+// The words of an announcement, the one child of its notification: screen readers take a
+// notification's words from the labels it holds, for speech and for the braille display alike.
+class AnnouncementText : public QAccessibleInterface {
+public:
+    explicit AnnouncementText(NotificationAccessible& notification) : m_notification(notification)
+    {
+    }
+
+    void setWords(const QString& text) { m_text = text; }
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_picture.window()->windowHandle(); }
+    QWindow* window() const override;
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_picture.window());
-    }
+    QAccessibleInterface* parent() const override;
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -80,13 +69,66 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    NotificationAccessible& m_notification;
+    QString m_text;
+};
+
+// One announcement: shown once, its words in its one label; it has no name of its own, or a
+// screen reader would take the label for the name's echo and leave it out. It belongs to the
+// window, and is none of the window's children, as it is never on the screen.
+class NotificationAccessible : public QAccessibleInterface {
+public:
+    explicit NotificationAccessible(QWidget& picture) : m_picture(picture)
+    {
+        m_textId = QAccessible::registerAccessibleInterface(new AnnouncementText(*this));
+    }
+    ~NotificationAccessible() override { QAccessible::deleteAccessibleInterface(m_textId); }
+    NotificationAccessible(const NotificationAccessible&) = delete;
+    NotificationAccessible& operator=(const NotificationAccessible&) = delete;
+
+    AnnouncementText* words() const
+    {
+        return static_cast<AnnouncementText*>(QAccessible::accessibleInterface(m_textId));
+    }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picture.window()->windowHandle(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_picture.window());
+    }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? words() : nullptr; }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child == words() ? 0 : -1;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
 
 private:
     QWidget& m_picture;
-    QString m_text;
+    QAccessible::Id m_textId = 0;
 };
+
+QWindow* AnnouncementText::window() const
+{
+    return m_notification.window();
+}
+
+QAccessibleInterface* AnnouncementText::parent() const
+{
+    return &m_notification;
+}
 
 // Row y − 1 and column x − 1 hold cell (x, y); children run row by row.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -215,11 +257,6 @@ QWindow* CellAccessible::window() const
 }
 
 QAccessibleInterface* CellAccessible::parent() const
-{
-    return &m_table;
-}
-
-QAccessibleInterface* CellAccessible::table() const
 {
     return &m_table;
 }
@@ -357,9 +394,20 @@ void BoardAccess::announce(const QString& text)
     if (id == 0)
         id = QAccessible::registerAccessibleInterface(new NotificationAccessible(m_picture));
     auto* notification = static_cast<NotificationAccessible*>(QAccessible::accessibleInterface(id));
-    notification->setAnnouncement(text);
-    QAccessibleEvent event(notification, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
+    // The new words are told before anything else, so a screen reader that keeps the names it
+    // read reads these, not the last announcement this object made.
+    AnnouncementText* words = notification->words();
+    words->setWords(text);
+    QAccessibleEvent renamed(words, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From a notification: Orca drops other announcements that follow one another closely.
+    QAccessibleAnnouncementEvent announcement(notification, text);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 // Qt reports the focus of the picture itself after its focus-in handlers have run, so the cell's

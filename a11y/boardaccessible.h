@@ -1,22 +1,24 @@
 #pragma once
 
 // The board as a screen reader sees it. Through Qt's accessibility (AT-SPI on Linux) the board
-// picture is a group "盤" of 64 cells, row by row; each cell is named by its coordinates and what
-// it holds ("D3 黒", "E5 白", "A1 空き"), read live from the board, and the keyboard's cursor cell
-// is the focused one. The group also offers the table interface, 8 rows (y) by 8 columns (x) with
-// the column letters and row numbers, for clients that walk it as a grid.
+// picture is a group "盤" of 64 items, row by row; each is named by its cell's coordinates and
+// what it holds ("D3 黒", "E5 白", "A1 空き"), read live from the board, and the keyboard's cursor
+// cell is the focused one. The group also offers the table interface, 8 rows (y) by 8 columns
+// (x) with the column letters and row numbers, for clients that walk it as a grid.
 //
-// The group's role is not a table's on purpose: a screen reader reads a whole row of a table
-// whenever the focus enters a new row (Orca's default), while a player moving the cursor wants to
-// hear the one cell it lands on, in every direction.
+// Neither the group's role nor the cells' are a table's on purpose: a screen reader reads a whole
+// row of a table whenever the focus enters a new row (Orca's default), and shows no braille for a
+// table cell outside a table, while a player moving the cursor wants to hear and feel the one
+// cell it lands on, in every direction.
 //
-// Qt 6.4 has no announcement event, its AT-SPI bridge drops alerts, and screen readers speak a
-// description change only for the focused object. What they do speak at once, without moving the
-// focus, is an object of the notification role that is shown: each move or pass becomes the name
-// of such an object and its show event. The objects are used in turn, so that a screen reader that
-// reads a name a little late still reads its own text, not the next announcement's. Each cell
-// whose stone changed reports a name change once a drawing has put it on the screen, so that
-// clients that cache names read the new ones.
+// Announcements (moves, passes, the keys' answers) are spoken at once without moving the focus.
+// From Qt 6.8 on they are Qt's announcement events. Qt 6.4 has none, its AT-SPI bridge drops
+// alerts, and screen readers speak a description change only for the focused object; what they
+// do speak is an object of the notification role that is shown, with its words in a label inside
+// it (also shown on a braille display). The objects are used in turn, and the label's name change
+// goes out before the show, so that a screen reader that reads or caches a name late still reads
+// the announcement's own words. Each cell whose stone changed reports a name change once a
+// drawing has put it on the screen, so that clients that cache names read the new ones.
 
 #include "rules/game.h"
 

@@ -1,6 +1,8 @@
 #include "a11y/words.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <array>
 
 namespace a11y {
 
@@ -67,6 +69,66 @@ QString lastMovesAnnouncement(const std::vector<PlayedMove>& moves)
     for (const PlayedMove& played : moves)
         said.append(moveAnnouncement(played.color, played.move));
     return said.join(QStringLiteral("。"));
+}
+
+QString legalCellsAnnouncement(std::vector<CellPlace> cells)
+{
+    if (cells.empty())
+        return QStringLiteral("置ける場所はありません");
+    std::sort(cells.begin(), cells.end(), [](const CellPlace& a, const CellPlace& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    QStringList labels;
+    for (const CellPlace& cell : cells)
+        labels.append(cellLabel(cell.x, cell.y));
+    return QStringLiteral("置ける場所 %1か所: ").arg(cells.size()) +
+           labels.join(QStringLiteral("、"));
+}
+
+namespace {
+
+// The eight cells of a line, in order, each as (x, y); title names the line.
+QString lineAnnouncement(const rules::Grid& board, const QString& title,
+                         const std::array<CellPlace, 8>& line)
+{
+    QStringList stones;
+    int empty = 0;
+    rules::Cell first = board(line[0].x, line[0].y);
+    bool oneKind = true;
+    for (const CellPlace& cell : line) {
+        const rules::Cell value = board(cell.x, cell.y);
+        oneKind = oneKind && value == first;
+        if (value == rules::Empty)
+            ++empty;
+        else
+            stones.append(cellName(cell.x, cell.y, value));
+    }
+    if (oneKind) {
+        const QString kind = first == rules::Empty ? QStringLiteral("空き") : colourWord(first);
+        return title + QStringLiteral(": すべて") + kind;
+    }
+    QString said = title + QStringLiteral(": ") + stones.join(QStringLiteral("、"));
+    if (empty > 0)
+        said += QStringLiteral("、ほか %1 つは空き").arg(empty);
+    return said;
+}
+
+} // namespace
+
+QString rowAnnouncement(const rules::Grid& board, int y)
+{
+    std::array<CellPlace, 8> line;
+    for (int x = 1; x <= 8; ++x)
+        line[static_cast<std::size_t>(x - 1)] = {x, y};
+    return lineAnnouncement(board, QStringLiteral("%1行目").arg(y), line);
+}
+
+QString columnAnnouncement(const rules::Grid& board, int x)
+{
+    std::array<CellPlace, 8> line;
+    for (int y = 1; y <= 8; ++y)
+        line[static_cast<std::size_t>(y - 1)] = {x, y};
+    return lineAnnouncement(board, QChar(u'A' + (x - 1)) + QStringLiteral("列"), line);
 }
 
 } // namespace a11y

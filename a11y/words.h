@@ -38,4 +38,20 @@ struct PlayedMove {
 };
 QString lastMovesAnnouncement(const std::vector<PlayedMove>& moves);
 
+// A cell by its column x and row y, 1 to 8.
+struct CellPlace {
+    int x = 0;
+    int y = 0;
+    bool operator==(const CellPlace&) const = default;
+};
+// Where the human may play, in reading order (row 1 to 8, A to H within a row) whatever the
+// order given, with the count: "置ける場所 2か所: D3、C4"; none: "置ける場所はありません".
+QString legalCellsAnnouncement(std::vector<CellPlace> cells);
+// Row y as short as it allows: the stones with their cells first, then the empty cells summed
+// up, "3行目: D3 黒、E3 白、ほか 6 つは空き"; a line of one kind in one word, "3行目: すべて空き",
+// "3行目: すべて黒". 1 <= y <= 8.
+QString rowAnnouncement(const rules::Grid& board, int y);
+// Column x the same way, top to bottom: "D列: D4 白、D5 黒、ほか 6 つは空き". 1 <= x <= 8.
+QString columnAnnouncement(const rules::Grid& board, int x);
+
 } // namespace a11y

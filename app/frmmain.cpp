@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -29,11 +30,11 @@ FrmMain::FrmMain(platform::Runtime& runtime)
                                Qt::MSWindowsFixedSizeDialogHint),
       m_runtime(runtime),
       m_game(
-          runtime, [this] { drawBoard(); }, [this] { return m_frmOption->level(); })
+          runtime, [this] { drawBoard(); }, [this] { return options().level(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
-    setWindowIcon(platform::pixelArtIcon(QImage(QStringLiteral(":/assets/mokusera.png"))));
+    platform::setPixelArtWindowIcon(*this, QImage(QStringLiteral(":/assets/mokusera.png")));
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
@@ -52,7 +53,6 @@ FrmMain::FrmMain(platform::Runtime& runtime)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
-    m_frmOption = new FrmOption(m_runtime, m_game, this);
     connect(picMain, &platform::PictureBox::mouseDown, this,
             [this](int button, int shift, float x, float y) {
                 if (!hearsInput(m_phase))
@@ -125,9 +125,25 @@ void FrmMain::buildMenus()
 
     connect(fileStart, &QAction::triggered, this, &FrmMain::fileStartClick);
     connect(fileEnd, &QAction::triggered, this, [this] { m_runtime.end(); });
-    connect(setOption, &QAction::triggered, this, [this] { m_frmOption->showModal(); });
+    connect(setOption, &QAction::triggered, this, [this] { options().showModal(); });
     connect(helpHelp, &QAction::triggered, this, [this] { helpHelpClick(m_runtime); });
     connect(helpVer, &QAction::triggered, this, [this] { showVersion(this); });
+
+    // F1 opens the help page from anywhere in the window, the board included. The key is not the
+    // menu item's own shortcut, so the menu looks as it always did.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("helpKey"));
+    helpKey->setShortcut(QKeySequence::HelpContents);
+    helpKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, helpHelp, &QAction::trigger);
+}
+
+FrmOption& FrmMain::options()
+{
+    if (!m_frmOption)
+        m_frmOption = new FrmOption(m_runtime, m_game, this);
+    return *m_frmOption;
 }
 
 void FrmMain::Main()
@@ -145,7 +161,7 @@ void FrmMain::fileStartClick()
 {
     const Phase before = m_phase;
     setPhase(Phase::Asking);
-    if (m_frmOption->showModal() == FrmOption::Result::Cancel) {
+    if (options().showModal() == FrmOption::Result::Cancel) {
         setPhase(before);
         return;
     }
@@ -157,7 +173,7 @@ void FrmMain::fileStartClick()
     setPhase(Phase::Pausing);
     m_view->Wait(100);
     // The human moves second: the computer opens.
-    if (m_frmOption->movesSecond())
+    if (options().movesSecond())
         computerAnswers();
     setPhase(Phase::HumanToMove);
 }
@@ -256,6 +272,29 @@ void FrmMain::tellLastMoves()
         emit announced(a11y::lastMovesAnnouncement(m_lastMoves));
 }
 
+void FrmMain::tellLegalCells()
+{
+    if (m_phase != Phase::HumanToMove)
+        return;
+    std::vector<a11y::CellPlace> cells;
+    {
+        const PhaseScope searching(*this, Phase::Searching);
+        for (int x = 1; x <= 8; ++x)
+            for (int y = 1; y <= 8; ++y)
+                if (m_game.CanPut(x, y, m_game.PlayerColor))
+                    cells.push_back({x, y});
+    }
+    emit announced(a11y::legalCellsAnnouncement(std::move(cells)));
+}
+
+void FrmMain::tellLine(bool row)
+{
+    if (!takesMoves(m_phase))
+        return;
+    emit announced(row ? a11y::rowAnnouncement(m_game.Board, m_cursorY)
+                       : a11y::columnAnnouncement(m_game.Board, m_cursorX));
+}
+
 void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
 {
     if (!hearsInput(m_phase) || (shift & (2 | 4)))
@@ -297,6 +336,15 @@ void FrmMain::picMainKeyDown(int key, int shift, bool autoRepeat)
     case Qt::Key_L:
         if (!autoRepeat)
             tellLastMoves();
+        return;
+    case Qt::Key_M:
+        if (!autoRepeat)
+            tellLegalCells();
+        return;
+    case Qt::Key_R:
+    case Qt::Key_C:
+        if (!autoRepeat)
+            tellLine(key == Qt::Key_R);
         return;
     default:
         return;

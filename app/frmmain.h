@@ -44,7 +44,7 @@ enum class Phase {
     Over,        // the result has been shown; a click shows it again
 };
 
-// The board takes a click, Space, Enter, P, S and L.
+// The board takes a click, Space, Enter, P, S, L, R and C; M only while the human may move.
 [[nodiscard]] constexpr bool takesMoves(Phase phase)
 {
     return phase == Phase::HumanToMove || phase == Phase::Over;
@@ -77,6 +77,9 @@ public:
     void Main();
 
     Phase phase() const { return m_phase; }
+
+    // The options dialog, made when it is first needed: the first frame does not show it.
+    FrmOption& options();
 
 signals:
     // The game went into another phase.
@@ -122,8 +125,9 @@ private:
     // The board's keys: the arrows move the cursor and stop at the edges, Home and End go to the
     // ends of its row; Space or Enter is a left click on the cursor's cell and P a right click,
     // both through picMainMouseDown. For a player who cannot see the board, S tells both counts
-    // and whose turn it is, and L repeats the last move of each side; they change nothing on the
-    // screen. Keys with Ctrl or Alt are left to the menus.
+    // and whose turn it is, L repeats the last move of each side, M tells where the human may
+    // play, R and C read the cursor's row and column; they change nothing on the screen. Keys
+    // with Ctrl or Alt are left to the menus.
     void picMainKeyDown(int key, int shift, bool autoRepeat);
     // Returns true when the move ended the game.
     bool humanMove(int x, int y);
@@ -136,6 +140,10 @@ private:
     // The S and L keys; nothing while a move is handled, when the board may hold a trial position.
     void tellStatus();
     void tellLastMoves();
+    // The M key: the human's legal cells by the rules' own test, only while the human may move.
+    void tellLegalCells();
+    // The R and C keys: the cursor's row or column.
+    void tellLine(bool row);
     // True when the game is over, the board full or neither side able to move, and the result
     // has been shown.
     bool CheckGameEnd();
@@ -163,7 +171,7 @@ private:
 
     std::unique_ptr<view::BoardView> m_view;
     a11y::BoardAccess* m_access = nullptr;
-    // Created once and only ever hidden: its controls are the live settings.
+    // Created once, by options(), and only ever hidden: its controls are the live settings.
     FrmOption* m_frmOption = nullptr;
 };
 

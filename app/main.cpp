@@ -2,6 +2,7 @@
 #include "app/frmmain.h"
 #include "app/version.h"
 #include "platform/console.h"
+#include "platform/decorations.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
 
@@ -22,6 +23,11 @@ int main(int argc, char* argv[])
     platform::QtRuntime runtime;
     app::FrmMain frmMain(runtime);
     runtime.setMainWindow(&frmMain);
-    frmMain.Main();
+    {
+        // Where the compositor draws the title bar, Qt need not load a graphics driver only to
+        // ask whether it may draw one.
+        const platform::CompositorDecorations decorations;
+        frmMain.Main();
+    }
     return QApplication::exec();
 }

@@ -73,6 +73,17 @@ endforeach()
 install(FILES ${staged}/mokusera.6.gz DESTINATION share/man/man6 COMPONENT system)
 install(FILES ${packaging}/copyright ${staged}/changelog.gz DESTINATION share/doc/mokusera
         COMPONENT system)
+# The override goes in only where this release's lintian knows its tag: an older one calls an
+# override of a tag it does not know an error.
+find_program(MOKUSERA_LINTIAN_EXPLAIN lintian-explain-tags)
+if(MOKUSERA_LINTIAN_EXPLAIN)
+  execute_process(COMMAND ${MOKUSERA_LINTIAN_EXPLAIN} appstream-metadata-validation-failed
+                  RESULT_VARIABLE unknown_tag OUTPUT_QUIET ERROR_QUIET)
+  if(unknown_tag EQUAL 0)
+    install(FILES ${packaging}/lintian-overrides DESTINATION share/lintian/overrides
+            RENAME mokusera COMPONENT system)
+  endif()
+endif()
 
 # The portable program folder: the program with its help page, as in the build folder.
 install(TARGETS mokusera RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
@@ -118,6 +129,8 @@ set(CPACK_POST_BUILD_SCRIPTS ${packaging}/installed-size.cmake)
 include(CPack)
 
 set(MOKUSERA_DIST_DIR "" CACHE PATH "Where make package puts the packages; the tests check them")
+set(MOKUSERA_OTHER_DEBS "" CACHE STRING
+    "Debian packages built on another release, which the tests install and play here as well")
 if(MOKUSERA_TESTS AND MOKUSERA_DIST_DIR)
   add_subdirectory(tests/package)
 endif()

@@ -1,34 +1,199 @@
 #include "platform/icon.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
+// Every pixel of art as a multiple × multiple block, as Qt's fast scaling gives it, but copied
+// by hand: Qt would draw it through the raster engine, which starts a pool of threads for it.
+QImage blocksOf(const QImage& art, int multiple)
+{
+    const QImage source = art.convertToFormat(QImage::Format_ARGB32);
+    QImage blocks(source.size() * multiple, QImage::Format_ARGB32);
+    const auto rowBytes = static_cast<std::size_t>(blocks.width()) * sizeof(QRgb);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(blocks.scanLine(y * multiple));
+        for (int x = 0; x < source.width(); ++x)
+            std::fill_n(to + x * multiple, multiple, from[x]);
+        for (int k = 1; k < multiple; ++k)
+            std::memcpy(blocks.scanLine(y * multiple + k), to, rowBytes);
+    }
+    return blocks;
+}
+
+// A picture brought down to size × size, at most by half, as Qt's smooth scaling does it: drawn
+// with a bilinear filter onto transparency. The bands keep each drawing below the number of rows
+// at which the raster engine shares the work out among threads.
+QImage smoothlyScaled(const QImage& picture, int size)
+{
+    if (picture.width() == size && picture.height() == size)
+        return picture;
+    constexpr int band = 64;
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage scaled(size, size, QImage::Format_ARGB32);
+    scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform scale =
+        QTransform::fromScale(double(size) / source.width(), double(size) / source.height());
+    for (int top = 0; top < size; top += band) {
+        painter.resetTransform();
+        painter.setClipRect(0, top, size, std::min(band, size - top));
+        painter.setTransform(scale);
+        painter.drawImage(QPoint(0, 0), source);
+    }
+    return scaled;
+}
+
 QImage rendition(const QImage& art, int size)
 {
     const int side = art.width();
     if (size <= side)
-        return art.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return smoothlyScaled(art, size);
     const int multiple = (size + side - 1) / side;
-    const QImage blocks =
-        art.scaled(side * multiple, side * multiple, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return size == side * multiple
-               ? blocks
-               : blocks.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smoothlyScaled(blocksOf(art, multiple), size);
 }
+
+// The side of each rendition, smallest first: every quarter of the art's size from half to
+// eight times, the usual ratios 1, 1.25, 1.5, 1.75, 2 and beyond.
+QList<int> renditionSides(int side)
+{
+    QList<int> sides;
+    for (int quarters = 2; quarters <= 32; ++quarters)
+        sides.push_back(side * quarters / 4);
+    return sides;
+}
+
+// Draws each rendition when it is asked for and keeps none, so an icon held by a window costs
+// no memory and nothing is drawn before a window system wants it. It answers as an icon of all
+// renditions would, which it builds for the rare request that needs more than one rendition.
+class PixelArtEngine final : public QIconEngine {
+public:
+    // Only the renditions up to largest pixels wide, where it is given.
+    explicit PixelArtEngine(QImage art, int largest = 0)
+        : m_art(std::move(art)), m_sides(renditionSides(m_art.width())), m_largest(largest)
+    {
+        if (largest > 0)
+            m_sides.removeIf([largest](int side) { return side > largest; });
+    }
+
+    QIconEngine* clone() const override { return new PixelArtEngine(m_art, m_largest); }
+    bool isNull() override { return m_art.isNull(); }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (const int side : m_sides)
+                sizes.push_back(QSize(side, side));
+        return sizes;
+    }
+
+    // The rendition that best serves size: the smallest as large in area, else the largest,
+    // brought down to fit where it is larger.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = bestFor(size);
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return all().pixmap(size, 1.0, mode, state);
+        const QSize best = bestFor(size);
+        QPixmap pixmap = QPixmap::fromImage(rendition(m_art, best.width()));
+        const QSize actual = actualSize(size, mode, state);
+        if (actual != best)
+            pixmap = pixmap.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return pixmap;
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        return pixmap(size, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatioF() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+private:
+    QSize bestFor(const QSize& size) const
+    {
+        const qint64 area = qint64(size.width()) * size.height();
+        for (const int side : m_sides)
+            if (qint64(side) * side >= area)
+                return {side, side};
+        return {m_sides.back(), m_sides.back()};
+    }
+
+    const QIcon& all()
+    {
+        if (m_all.isNull())
+            for (const int side : m_sides)
+                m_all.addPixmap(QPixmap::fromImage(rendition(m_art, side)));
+        return m_all;
+    }
+
+    QImage m_art;
+    QList<int> m_sides;
+    int m_largest;
+    QIcon m_all;
+};
 
 } // namespace
 
 QIcon pixelArtIcon(const QImage& art)
 {
-    QIcon icon;
-    const int side = art.width();
-    // Every quarter of the art's size: the usual ratios 1, 1.25, 1.5, 1.75, 2 and beyond.
-    for (int quarters = 2; quarters <= 32; ++quarters)
-        icon.addPixmap(QPixmap::fromImage(rendition(art, side * quarters / 4)));
-    return icon;
+    return QIcon(new PixelArtEngine(art));
+}
+
+void setPixelArtWindowIcon(QWidget& window, const QImage& art)
+{
+    // Waits for the window's first paint, then adds the larger renditions once that frame is
+    // out, the next time round the event loop.
+    class AfterFirstPaint : public QObject {
+    public:
+        AfterFirstPaint(QWidget& window, QImage art) : QObject(&window), m_art(std::move(art))
+        {
+            window.installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] {
+                    static_cast<QWidget*>(parent())->setWindowIcon(pixelArtIcon(m_art));
+                    deleteLater();
+                });
+            }
+            return false;
+        }
+
+    private:
+        QImage m_art;
+    };
+
+    window.setWindowIcon(QIcon(new PixelArtEngine(art, 2 * art.width())));
+    new AfterFirstPaint(window, art);
 }
 
 IconLabel::IconLabel(QIcon icon, QSize size, QWidget* parent)

@@ -102,6 +102,11 @@ int QtRuntime::messageBox(const std::string& text, MsgButtons buttons)
     box.setWindowTitle(QString::fromUtf8(programTitle));
     box.setText(QString::fromStdString(text));
     box.setTextFormat(Qt::PlainText);
+    // A screen reader names the box by its caption and its text. It speaks a name every time the
+    // box comes, where it may leave out a description, and Orca 48 skips the box's label of fewer
+    // than three words, as a short Japanese sentence is ("パスしますか？"). A label whose text is
+    // in the name is not read a second time.
+    box.setAccessibleName(box.windowTitle() + QStringLiteral(" ") + box.text());
     switch (buttons) {
     case MsgButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

@@ -70,7 +70,8 @@ TEST_F(Accessible, BoardIsAGroupOfSixtyFourCellsInRowsWithTheTableInterface)
 {
     QAccessibleInterface* table = board();
     ASSERT_NE(table, nullptr);
-    // Not a table's role: a screen reader reads a whole row of a table at every move to a new row.
+    // Not a table's roles: a screen reader reads a whole row of a table at every move to a new
+    // row, and finds the table through a cell's table-cell interface.
     EXPECT_EQ(table->role(), QAccessible::Grouping);
     EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("盤"));
     ASSERT_EQ(table->childCount(), 64);
@@ -92,12 +93,9 @@ TEST_F(Accessible, BoardIsAGroupOfSixtyFourCellsInRowsWithTheTableInterface)
             EXPECT_EQ(table->child(index), cell);
             EXPECT_EQ(table->indexOfChild(cell), index);
             EXPECT_EQ(cell->parent(), table);
-            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(cell->role(), QAccessible::ListItem);
             EXPECT_TRUE(cell->isValid());
-            ASSERT_NE(cell->tableCellInterface(), nullptr);
-            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), y - 1);
-            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), x - 1);
-            EXPECT_EQ(cell->tableCellInterface()->table(), table);
+            EXPECT_EQ(cell->tableCellInterface(), nullptr);
             const QRect square(origin + QPoint((x - 1) * 64, (y - 1) * 64), QSize(64, 64));
             EXPECT_EQ(cell->rect(), square);
             EXPECT_EQ(table->childAt(square.left(), square.top()), cell);
@@ -134,7 +132,8 @@ TEST_F(Accessible, FocusedCellIsTheCursorCell)
     EXPECT_EQ(table->focusChild(), nullptr) << "no cursor, no focused cell";
 
     // The offscreen platform makes no window active by itself.
-    QApplication::setActiveWindow(&frm);
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
     picMain->setFocus();
     ASSERT_TRUE(picMain->hasFocus());
     // From the centre cell D4 to C6.
@@ -283,6 +282,52 @@ TEST_F(Accessible, StatusAndLastMovesKeysTellWithoutChangingTheScreen)
     EXPECT_EQ(heard->texts, std::vector<std::string>{"まだ手はありません"});
 }
 
+// M tells where the human may play by the rules' own test, R and C the cursor's row and column;
+// they change nothing on the screen. When the game is over, nobody may move and M says nothing.
+TEST_F(Accessible, WhereToPlayAndLineKeysTellWithoutChangingTheScreen)
+{
+    startGame();
+    const auto heard = listen();
+    const QImage before = picMain->image();
+    // The cursor is on D4 from the start, not shown until an arrow moves it.
+    for (const Qt::Key k : {Qt::Key_M, Qt::Key_R, Qt::Key_C})
+        key(k);
+    key(Qt::Key_Right);
+    key(Qt::Key_Up);
+    for (const Qt::Key k : {Qt::Key_R, Qt::Key_C})
+        key(k);
+    EXPECT_EQ(heard->texts, (std::vector<std::string>{
+                                "置ける場所 4か所: E3、F4、C5、D6",
+                                "4行目: D4 白、E4 黒、ほか 6 つは空き",
+                                "D列: D4 白、D5 黒、ほか 6 つは空き",
+                                "3行目: すべて空き",
+                                "E列: E4 黒、E5 白、ほか 6 つは空き",
+                            }));
+    EXPECT_EQ(game.Board, rules::startingPosition());
+
+    // White has no cell while black has: M says so.
+    game.Board = parse({"XO......", "........", "........", "........", "........", "........",
+                        "........", "......OX"});
+    heard->texts.clear();
+    key(Qt::Key_M);
+    EXPECT_EQ(heard->texts, std::vector<std::string>{"置ける場所はありません"});
+
+    EXPECT_EQ(picMain->image(), before) << "the keys drew nothing";
+
+    // Both pass and the game ends: nobody may move.
+    game.Board = parse({"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                        "XXXXXXXX", "XXXXXXX."});
+    rt.answer(vbYes);
+    rt.answer(vbOK);
+    rt.answer(vbOK);
+    rightClick();
+    ASSERT_EQ(frm.phase(), app::Phase::Over);
+    heard->texts.clear();
+    key(Qt::Key_M);
+    key(Qt::Key_R);
+    EXPECT_EQ(heard->texts, std::vector<std::string>{"3行目: すべて黒"});
+}
+
 // The board is busy exactly while it takes no move, so a screen reader can tell when the game
 // listens again; its cells are disabled while the board hears no key at all.
 TEST_F(Accessible, BoardIsBusyWhileItTakesNoMove)
@@ -322,14 +367,14 @@ TEST_F(Accessible, BoardIsBusyWhileItTakesNoMove)
 }
 
 // Keys that come while a move is handled find the board holding one of the computer's trial
-// positions: S and L then say nothing.
+// positions: S, L, M, R and C then say nothing.
 TEST_F(Accessible, StatusKeysWaitForTheMoveToEnd)
 {
     startGame();
     const auto heard = listen();
     atFirstYieldWhile(app::Phase::Searching, [&] {
-        key(Qt::Key_S);
-        key(Qt::Key_L);
+        for (const Qt::Key k : {Qt::Key_S, Qt::Key_L, Qt::Key_M, Qt::Key_R, Qt::Key_C})
+            key(k);
     });
     leftClick(5, 3);
     rt.onYield = nullptr;

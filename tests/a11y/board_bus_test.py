@@ -6,8 +6,8 @@ tools/with-xvfb). The program runs from a folder of its own with its accessibili
 client here listens on the bus with a main loop, so it caches what it reads as a screen reader
 does. It starts a game with the pointer on the places the bus gives for the menu and the dialog,
 plays white's move E3 on the cell's place, and then checks the events and names it got: each move
-is announced as an object of the notification role that is shown with the announcement as its
-name, and the names of the cells that changed are fresh; a key on the board then puts the focus
+is announced in its own words (from Qt 6.8 an announcement event, before it a notification shown
+with the words in its one label), and the names of the cells that changed are fresh; a key on the board then puts the focus
 on the cursor cell. Ends by the File menu's exit and fails on any report of the sanitizers.
 
 The menus take the pointer, not keys: with listeners on the bus, Qt first hands every key to the
@@ -51,18 +51,23 @@ class Client:
         self.focused = []  # (role, name) of each object that took the focus
         self.program = program
         for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
-                     "focus:"):
+                     "object:announcement", "focus:"):
             pyatspi.Registry.registerEventListener(self.on_event, kind)
         self.x = display.Display()
 
     def on_event(self, event):
         source = event.source
         if event.type.startswith("focus"):
-            self.focused.append((source.getRoleName(), source.name))
+            self.focused.append((source.getRole(), source.name))
+        elif event.type.startswith("object:announcement"):
+            # Qt 6.8 and later: the words come with the event.
+            self.announced.append(str(event.any_data))
         elif event.type.startswith("object:state-changed:showing"):
+            # Qt 6.4: a notification is shown with its words in its one label.
             if event.detail1 and source.getRole() == pyatspi.ROLE_NOTIFICATION:
-                self.announced.append((source.getRoleName(), source.name))
-        elif source.getRoleName() == "table cell":
+                words = source.getChildAtIndex(0) if source.childCount == 1 else None
+                self.announced.append(words.name if words else None)
+        elif source.getRole() == pyatspi.ROLE_LIST_ITEM:
             self.renamed.append(source.name)
 
     def run(self, script, timeout):
@@ -137,8 +142,10 @@ def is_busy(accessible):
 
 
 def named(root, name, role=None):
+    """The descendant of root with that name and role (a pyatspi role: Qt 6.4 and Qt 6.8 give
+    the same roles different names, "push button" and "button")."""
     return pyatspi.findDescendant(
-        root, lambda a: a.name == name and (role is None or a.getRoleName() == role))
+        root, lambda a: a.name == name and (role is None or a.getRole() == role))
 
 
 def main():
@@ -152,7 +159,7 @@ def main():
 
     def script():
         app = yield from client.wait_for("the program on the bus", client.application, 30)
-        board = yield from client.wait_for("the board", lambda: named(app, "盤", "panel"))
+        board = yield from client.wait_for("the board", lambda: named(app, "盤", pyatspi.ROLE_PANEL))
         table = board.queryTable()
         check((table.nRows, table.nColumns, board.childCount) == (8, 8, 64),
               f"the board is {table.nRows}×{table.nColumns} with {board.childCount} children")
@@ -166,7 +173,7 @@ def main():
         client.click(named(app, "ゲーム開始"))
         dialog = yield from client.wait_for(
             "the options dialog", lambda: next((w for w in app if w.name == "オプション"), None))
-        ok = named(dialog, "OK", "push button")
+        ok = named(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON)
         yield from client.pause(0.3)
         client.click(ok)
         # The four cells' name changes come one by one: wait for all of them.
@@ -186,8 +193,7 @@ def main():
         yield from client.wait_for("the board to take the next move", lambda: not is_busy(board))
         # Time for an announcement too many to arrive: that nothing more comes cannot be waited for.
         yield from client.pause(0.5)
-        check(client.announced == [("notification", "白 E3、1個返しました"),
-                                   ("notification", "黒 D3、1個返しました。黒 3個、白 3個")],
+        check(client.announced == ["白 E3、1個返しました", "黒 D3、1個返しました。黒 3個、白 3個"],
               f"the announcements: {client.announced}")
         check(board.description == "", "the board's description carries no move")
         changed = ("E3 白", "E4 白", "D3 黒", "D4 黒")
@@ -202,8 +208,8 @@ def main():
         client.focused.clear()
         client.key("Right")
         yield from client.wait_for("the focus on a cell",
-                                   lambda: ("table cell", "E4 白") in client.focused)
-        check(client.focused[-1] == ("table cell", "E4 白"),
+                                   lambda: (pyatspi.ROLE_LIST_ITEM, "E4 白") in client.focused)
+        check(client.focused[-1] == (pyatspi.ROLE_LIST_ITEM, "E4 白"),
               f"the last focus went to the cursor cell: {client.focused}")
 
         client.click(named(app, "ファイル(F)"))

@@ -116,7 +116,7 @@ protected:
     app::FrmMain frm{rt};
     rules::Game& game = frm.game();
     platform::PictureBox* picMain = childNamed<platform::PictureBox>(frm, "picMain");
-    app::FrmOption& dlg = *childNamed<app::FrmOption>(frm, "frmOption");
+    app::FrmOption& dlg = frm.options();
     bool ranAtYield = false;
 };
 

@@ -139,6 +139,24 @@ TEST_F(HelpCommand, HandsTheBrowserOneFileUrlPerUse)
     EXPECT_TRUE(rt.boxes.empty());
 }
 
+// F1 opens the page as the menu item does: in the window before a game, and on the board in one.
+TEST_F(HelpCommand, F1OpensThePageFromTheWindowAndFromTheBoard)
+{
+    rt.folder = makeFolder(QStringLiteral("prog"), true).toStdString();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QTest::keyClick(&frm, Qt::Key_F1);
+    startGame();
+    picMain->setFocus();
+    ASSERT_TRUE(picMain->hasFocus());
+    QTest::keyClick(picMain, Qt::Key_F1);
+
+    const QStringList page = {QStringLiteral("1"), urlOf(QString::fromStdString(rt.folder))};
+    EXPECT_EQ(runs(2), QList<QStringList>({page, page}));
+    EXPECT_TRUE(rt.boxes.empty());
+    EXPECT_EQ(stones(), 4) << "F1 played nothing";
+}
+
 TEST_F(HelpCommand, InTheMiddleOfAMovesAnimationTheMoveGoesOn)
 {
     rt.folder = makeFolder(QStringLiteral("prog"), true).toStdString();

@@ -1,10 +1,12 @@
 // The packages as a player gets them: the Debian package unpacked into a scratch root and run
 // through its command in /usr/games, and the portable archive unpacked and run where it lies.
-// Each runs in a private X server with a fresh home folder and is played by real input.
+// Each runs in a private X server with a fresh home folder and is played by real input. Debian
+// packages built on another release are played the same way, on this release's libraries.
 
 #include "gamefixture.h"
 #include "support/settingsfiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +50,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
 {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        struct stat s {};
+        struct stat s = {};
         if (::lstat(entry.path().c_str(), &s) != 0)
             continue;
         entries[entry.path().string()] =
@@ -150,19 +152,17 @@ protected:
     std::string openHelp()
     {
         x.moveTo(board().x + 256, board().y + 256);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            x.key("h", {"Alt_L"});
-            e2e::pause(400);
-            x.key("Return");
-            for (int waited = 0; waited < 5000; waited += 100) {
-                std::ifstream log(browserLog);
-                std::string page;
-                if (std::getline(log, page)) {
-                    const std::string scheme = "file://";
-                    return page.starts_with(scheme) ? page.substr(scheme.size()) : page;
-                }
-                e2e::pause(100);
+        if (!openMenu("h"))
+            return {};
+        x.key("Return");
+        for (int waited = 0; waited < 5000; waited += 100) {
+            std::ifstream log(browserLog);
+            std::string page;
+            if (std::getline(log, page)) {
+                const std::string scheme = "file://";
+                return page.starts_with(scheme) ? page.substr(scheme.size()) : page;
             }
+            e2e::pause(100);
         }
         return {};
     }
@@ -174,22 +174,21 @@ protected:
     }
 
     // Unpacks the Debian package into root/ as dpkg would lay it out.
-    fs::path unpackDebianPackage()
+    fs::path unpackDebianPackage(const std::string& deb)
     {
         const fs::path root = scratch / "root";
         fs::create_directory(root);
         fs::permissions(root, fs::perms(0755));
-        const std::string command =
-            "dpkg-deb -x '" + std::string(MOKUSERA_DEB) + "' '" + root.string() + "'";
+        const std::string command = "dpkg-deb -x '" + deb + "' '" + root.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command << ": make package writes it";
         return root;
     }
 
     // The installed copy through its command, as account: its settings go to the home folder,
     // its help page is found in its program folder, and nothing changes under the root.
-    void playInstalledCopyAs(const Account& account)
+    void playInstalledCopyAs(const std::string& deb, const Account& account)
     {
-        const fs::path root = unpackDebianPackage();
+        const fs::path root = unpackDebianPackage(deb);
         const auto before = snapshot(root);
         ASSERT_FALSE(before.empty());
         ASSERT_TRUE(fs::is_symlink(root / "usr/games/mokusera"));
@@ -211,17 +210,38 @@ protected:
     fs::path browserLog;
 };
 
-TEST_F(Packages, TheInstalledCopyKeepsItsSettingsInTheUsersFolder)
+// The Debian package built here, then any built on another release.
+std::vector<std::string> debianPackages()
 {
-    playInstalledCopyAs(player());
+    std::vector<std::string> debs{MOKUSERA_DEB};
+    const std::string others = MOKUSERA_OTHER_DEBS;
+    for (std::size_t start = 0; start < others.size();) {
+        const std::size_t end = std::min(others.find(',', start), others.size());
+        debs.push_back(others.substr(start, end - start));
+        start = end + 1;
+    }
+    return debs;
 }
 
-TEST_F(Packages, TheInstalledCopyRunByRootWritesNothingUnderTheRoot)
+class DebianPackage : public Packages, public testing::WithParamInterface<std::string> {};
+
+TEST_P(DebianPackage, TheInstalledCopyKeepsItsSettingsInTheUsersFolder)
+{
+    playInstalledCopyAs(GetParam(), player());
+}
+
+TEST_P(DebianPackage, TheInstalledCopyRunByRootWritesNothingUnderTheRoot)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can run the game as root";
-    playInstalledCopyAs({0, 0});
+    playInstalledCopyAs(GetParam(), {0, 0});
 }
+
+INSTANTIATE_TEST_SUITE_P(Built, DebianPackage, testing::ValuesIn(debianPackages()),
+                         [](const testing::TestParamInfo<std::string>& which) {
+                             return which.index == 0 ? std::string("here")
+                                                     : "other" + std::to_string(which.index);
+                         });
 
 TEST_F(Packages, ThePortableFolderKeepsItsSettingsBesideTheProgram)
 {

@@ -242,7 +242,8 @@ TEST(PictureBox, ClearsToItsPictureAndReportsPressesAndKeys)
 
     QSignalSpy keys(&box, &platform::PictureBox::keyDown);
     box.setFocusPolicy(Qt::StrongFocus);
-    QApplication::setActiveWindow(&box);
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     box.setFocus();
     QTest::keyClick(&box, Qt::Key_Right);
     ASSERT_EQ(keys.count(), 1);

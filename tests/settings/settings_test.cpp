@@ -245,7 +245,7 @@ TEST(SettingsFile, WriteReplacesTheWholeFileAndKeepsItsMode)
     const SettingsValues later = values(false, true, false, false, true, 2, false, true);
     ASSERT_TRUE(settings::writeSettingsFile(path, later));
     EXPECT_EQ(readBytes(path), settings::formatSettings(later));
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
@@ -259,7 +259,7 @@ TEST(SettingsFile, ReadOnlyFileStaysExactlyAsItWas)
     const std::string old = "#FALSE#\r\n#TRUE#\r\n";
     writeBytes(path, old);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    struct stat before {};
+    struct stat before = {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
     // Also when run by an administrator, whom the system would let write. The player is not
@@ -276,7 +276,7 @@ TEST(SettingsFile, ReadOnlyFileStaysExactlyAsItWas)
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
 
-    struct stat after {};
+    struct stat after = {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(after.st_ino, before.st_ino) << "replaced behind its back";
@@ -355,7 +355,7 @@ TEST(SettingsFile, TheFirstWriteMakesTheMissingFoldersForTheUserAlone)
     EXPECT_EQ(readBytes(path), initialFile);
     EXPECT_TRUE(warnings.logged().empty());
     for (const char* made : {"config", "config/mokusera"}) {
-        struct stat info {};
+        struct stat info = {};
         ASSERT_EQ(::stat(folder.file(made).c_str(), &info), 0) << made;
         EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
     }

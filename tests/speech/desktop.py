@@ -21,6 +21,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # "SPEECH OUTPUT: 'space ' {...}".
 SPOKEN = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(\{.*\})?$", re.S)
 STAMP = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
+# What Orca put on the braille line, a flashed message too: "BRAILLE LINE:  'E3 空き'".
+BRAILLED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - BRAILLE LINE:  '(.*)'$", re.S)
+# Orca 43 and Orca 48 log their start in their own words.
+STARTED = ("ORCA: Starting registry", "ORCA: Starting Atspi main event loop")
 
 
 class Desktop:
@@ -58,7 +62,7 @@ class Desktop:
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         self._wait_for("Speech Dispatcher", lambda: os.path.exists(socket))
         self._spawn([os.path.join(HERE, "orca-launcher"), "--debug-file", self.log], program_log)
-        self.wait_logged("its start", lambda entry: "ORCA: Starting registry" in entry, 60)
+        self.wait_logged("its start", lambda entry: any(s in entry for s in STARTED), 60)
 
     def _bus_address(self):
         # Asked of the bus itself: asking the launcher would start another one.
@@ -111,14 +115,21 @@ class Desktop:
         self._read()
         return self._entries
 
-    def spoken(self, since=0):
-        """What Orca asked to speak from entry since on, as (entry index, text) pairs."""
+    def _matching(self, pattern, since):
         result = []
         for index, entry in enumerate(self.entries()[since:], since):
-            match = SPOKEN.match(entry)
+            match = pattern.match(entry)
             if match:
                 result.append((index, match.group(1)))
         return result
+
+    def spoken(self, since=0):
+        """What Orca asked to speak from entry since on, as (entry index, text) pairs."""
+        return self._matching(SPOKEN, since)
+
+    def brailled(self, since=0):
+        """What Orca put on the braille line from entry since on, as (entry index, text) pairs."""
+        return self._matching(BRAILLED, since)
 
     def mark(self):
         """An index into the entries: what comes after it is new."""

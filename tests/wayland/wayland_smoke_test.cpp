@@ -1,8 +1,10 @@
 // The game on a real Wayland compositor: a headless weston of its own, no X display anywhere. It
 // must come up on Qt's Wayland plugin alone, show the board exactly in the compositor's own
 // screenshot at output scale 1 and as a pixel double at scale 2, and end cleanly on SIGTERM.
-// Headless weston has no input device, so nothing is clicked here.
+// Headless weston has no input device, so nothing is clicked here. The question the game asks a
+// compositor before its first window, whether it draws title bars, is put to the same weston.
 
+#include "platform/decorations.h"
 #include "support/process.h"
 #include "view/pictures.h"
 
@@ -183,6 +185,23 @@ TEST_P(WaylandSmoke, StartsOnWaylandShowsTheExactBoardAndEndsOnSigterm)
         << "exit status " << status;
     EXPECT_EQ(m_game->err(), "") << "the game warned on Wayland";
     EXPECT_EQ(m_weston->waitExit(0), -1) << "weston went down with the game";
+}
+
+TEST_P(WaylandSmoke, TellsTheGlobalsTheCompositorAnnounces)
+{
+    setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", m_socket.c_str(), 1);
+    EXPECT_TRUE(platform::compositorOffers("wl_compositor"));
+    EXPECT_TRUE(platform::compositorOffers("xdg_wm_base"));
+    EXPECT_FALSE(platform::compositorOffers("wl_comp")) << "a prefix is not the name";
+    EXPECT_FALSE(platform::compositorOffers("no_such_global_v1"));
+    // An absolute socket path, and a socket that is not there.
+    setenv("WAYLAND_DISPLAY", (m_runtime / m_socket).c_str(), 1);
+    EXPECT_TRUE(platform::compositorOffers("wl_shm"));
+    setenv("WAYLAND_DISPLAY", "no-such-socket", 1);
+    EXPECT_FALSE(platform::compositorOffers("wl_compositor"));
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandSmoke, ::testing::Values(1, 2),
