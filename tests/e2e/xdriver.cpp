@@ -149,8 +149,21 @@ bool XSession::waitForFocus(Window window, int timeoutMs)
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(m_display, &focus, &revert);
-        if (focus == window)
-            return true;
+        // Some programs (Wine's) give the focus to a window inside their top-level one.
+        const IgnoreErrors ignore(m_display);
+        for (int depth = 0; focus > PointerRoot && depth < 8; ++depth) {
+            if (focus == window)
+                return true;
+            ::Window root = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, focus, &root, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            focus = parent == root ? 0 : parent;
+        }
         if (waited >= timeoutMs)
             return false;
         pause(10);
