@@ -3,6 +3,7 @@
 // The fixture of the end-to-end tests: the real program started from a program folder of its own
 // in a real X server, driven by real pointer and key events, judged by the pixels on the screen.
 
+#include "accessbus.h"
 #include "rules/game.h"
 #include "support/boardpicture.h"
 #include "support/boards.h"
@@ -48,7 +49,7 @@ protected:
     void SetUp() override { launch(); }
 
     // Starts the program; settings, when given, are written to set.txt in its folder first.
-    // Waits for the board to come to rest unless told not to (a board not wholly on the screen
+    // Waits until the bare board shows unless told not to (a board not wholly on the screen
     // cannot be read).
     void launch(const std::string& settings = {}, bool settle = true)
     {
@@ -64,17 +65,27 @@ protected:
         std::vector<std::string> env;
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+        if (accessible) {
+            if (!bus)
+                bus = std::make_unique<AccessBus>();
+            ASSERT_TRUE(bus->valid()) << "no session bus with an AT-SPI bus on it";
+            const auto more = bus->environment();
+            env.insert(env.end(), more.begin(), more.end());
+        }
         program =
             std::make_unique<Process>((folder / "mokusera").string(), Process::Options{.env = env});
         window = x.waitForWindow(title);
         ASSERT_NE(window, 0u) << "the main window did not appear";
-        if (settle)
-            waitForStableBoard();
+        if (settle) {
+            ASSERT_EQ(waitForBoard(expectedBoard(rules::Grid{}, scale)), 0)
+                << "the bare board did not show";
+        }
     }
 
     void TearDown() override
     {
         program.reset();
+        bus.reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -96,20 +107,32 @@ protected:
         x.click(b.x + (cx - 1) * cell() + cell() / 2, b.y + (cy - 1) * cell() + cell() / 2, button);
     }
 
-    // Waits until two grabs 650 ms apart agree: longer than the pause after the human's move, so
-    // the computer's answer has been drawn as well.
-    std::vector<std::uint32_t> waitForStableBoard()
+    // Waits until the board takes a move again, as its busy state on the accessibility bus tells
+    // (the end of a pause shows nowhere on the screen); needs accessible set before launch().
+    void waitUntilTakesMoves(int timeoutMs = 20000)
     {
-        auto last = x.grab(board());
-        for (int i = 0; i < 30; ++i) {
-            pause(650);
-            auto now = x.grab(board());
-            if (now == last)
-                return now;
-            last = std::move(now);
+        ASSERT_TRUE(bus) << "the board's state is read on the accessibility bus: set accessible";
+        for (int waited = 0;; waited += 10) {
+            if (bus->boardBusy(program->pid()) == false)
+                return;
+            ASSERT_LT(waited, timeoutMs) << "the board never took a move";
+            pause(10);
         }
-        ADD_FAILURE() << "the board never came to rest";
-        return last;
+    }
+
+    // After a move the human made: waits until the board has taken it (it is busy) and then
+    // until it takes a move again, the computer's answer drawn; returns the board then.
+    std::vector<std::uint32_t> waitForAnswer()
+    {
+        [&] {
+            ASSERT_TRUE(bus) << "the board's state is read on the accessibility bus";
+            for (int waited = 0; bus->boardBusy(program->pid()) != true; waited += 5) {
+                ASSERT_LT(waited, 5000) << "the board did not take the move";
+                pause(5);
+            }
+            waitUntilTakesMoves();
+        }();
+        return x.grab(board());
     }
 
     // Number of board pixels that differ from the expected picture.
@@ -211,6 +234,10 @@ protected:
 
     // The device pixel ratio the program runs at (QT_SCALE_FACTOR); set before launch().
     double scale = 1;
+    // Puts the program on a private accessibility bus, where its board's state is read; set
+    // before launch().
+    bool accessible = false;
+    std::unique_ptr<AccessBus> bus;
     XSession x;
     std::filesystem::path folder;
     std::unique_ptr<Process> program;
