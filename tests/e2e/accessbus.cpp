@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QList>
 #include <QUuid>
+#include <chrono>
 #include <filesystem>
 
 namespace e2e {
@@ -33,13 +34,13 @@ void ensureApplication()
 
 bool waitFor(const auto& done, int timeoutMs = 10000)
 {
-    for (int waited = 0;; waited += 10) {
-        if (done())
-            return true;
-        if (waited >= timeoutMs)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
             return false;
         pause(10);
     }
+    return true;
 }
 
 QDBusMessage call(const QDBusConnection& bus, const QString& service, const QString& path,
@@ -105,9 +106,19 @@ AccessBus::AccessBus()
         testing_support::Process::Options{
             .args = {"--launch-immediately"},
             .env = {"DBUS_SESSION_BUS_ADDRESS=" + m_sessionAddress.toStdString()}});
-    // Asked of the bus itself: asking the launcher would start another one.
+    // Asked of the bus itself first: asking the launcher for its address before it has taken
+    // its name would start another one.
+    const bool launched = waitFor([&] {
+        const QDBusReply<bool> owned =
+            call(session, QStringLiteral("org.freedesktop.DBus"),
+                 QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+                 QStringLiteral("NameHasOwner"), {QStringLiteral("org.a11y.Bus")});
+        return owned.isValid() && owned.value();
+    });
     QString address;
     waitFor([&] {
+        if (!launched)
+            return true;
         const QDBusReply<QString> reply =
             call(session, QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                  QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));

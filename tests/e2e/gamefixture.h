@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,7 @@ protected:
         std::vector<std::string> env;
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+        env.insert(env.end(), environment.begin(), environment.end());
         if (accessible) {
             if (!bus)
                 bus = std::make_unique<AccessBus>();
@@ -77,8 +79,7 @@ protected:
         window = x.waitForWindow(title);
         ASSERT_NE(window, 0u) << "the main window did not appear";
         if (settle) {
-            ASSERT_EQ(waitForBoard(expectedBoard(rules::Grid{}, scale)), 0)
-                << "the bare board did not show";
+            ASSERT_EQ(waitForBoard(bareBoard()), 0) << "the bare board did not show";
         }
     }
 
@@ -89,8 +90,15 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // The board before the first game, as the screen must show it.
+    QImage bareBoard() const
+    {
+        return drawnCell ? view::makeBoardPicture(rules::Grid{}, view::DeviceCell{drawnCell})
+                         : expectedBoard(rules::Grid{}, scale);
+    }
+
     // A cell of the board on the screen, in device pixels.
-    int cell() const { return view::DeviceCell::at(scale).size; }
+    int cell() const { return drawnCell ? drawnCell : view::DeviceCell::at(scale).size; }
 
     // The board picture on the screen: the client's bottom rows.
     Rect board()
@@ -109,30 +117,27 @@ protected:
 
     // Waits until the board takes a move again, as its busy state on the accessibility bus tells
     // (the end of a pause shows nowhere on the screen); needs accessible set before launch().
-    void waitUntilTakesMoves(int timeoutMs = 20000)
-    {
-        ASSERT_TRUE(bus) << "the board's state is read on the accessibility bus: set accessible";
-        for (int waited = 0;; waited += 10) {
-            if (bus->boardBusy(program->pid()) == false)
-                return;
-            ASSERT_LT(waited, timeoutMs) << "the board never took a move";
-            pause(10);
-        }
-    }
+    void waitUntilTakesMoves(int timeoutMs = 20000) { waitForBusy(false, timeoutMs); }
 
     // After a move the human made: waits until the board has taken it (it is busy) and then
     // until it takes a move again, the computer's answer drawn; returns the board then.
     std::vector<std::uint32_t> waitForAnswer()
     {
-        [&] {
-            ASSERT_TRUE(bus) << "the board's state is read on the accessibility bus";
-            for (int waited = 0; bus->boardBusy(program->pid()) != true; waited += 5) {
-                ASSERT_LT(waited, 5000) << "the board did not take the move";
-                pause(5);
-            }
-            waitUntilTakesMoves();
-        }();
+        waitForBusy(true, 5000);
+        waitUntilTakesMoves();
         return x.grab(board());
+    }
+
+    void waitForBusy(bool busy, int timeoutMs)
+    {
+        ASSERT_TRUE(bus) << "the board's state is read on the accessibility bus: set accessible";
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (bus->boardBusy(program->pid()) != busy) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << (busy ? "the board did not take the move" : "the board never took a move");
+            pause(5);
+        }
     }
 
     // Number of board pixels that differ from the expected picture.
@@ -234,6 +239,10 @@ protected:
 
     // The device pixel ratio the program runs at (QT_SCALE_FACTOR); set before launch().
     double scale = 1;
+    // The cell in device pixels where the board is drawn smaller than the scale makes it, or 0.
+    int drawnCell = 0;
+    // More of the program's environment ("NAME=value"); set before launch().
+    std::vector<std::string> environment;
     // Puts the program on a private accessibility bus, where its board's state is read; set
     // before launch().
     bool accessible = false;
