@@ -90,22 +90,34 @@ AccessBus::AccessBus()
 {
     ensureApplication();
     const std::string socket = m_folder.filePath(QStringLiteral("bus")).toStdString();
+    // A runtime folder of its own, where the AT-SPI bus puts its socket: never shared with a bus
+    // beside it. The buses' output goes to files, so that nothing they leave behind holds the
+    // test's own.
+    m_runtime = m_folder.filePath(QStringLiteral("run")).toStdString();
+    std::filesystem::create_directory(m_runtime);
+    std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all);
     m_sessionAddress = QString::fromStdString("unix:path=" + socket);
     m_session = std::make_unique<testing_support::Process>(
         "dbus-daemon",
         testing_support::Process::Options{
-            .args = {"--session", "--nofork", "--address=" + m_sessionAddress.toStdString()}});
-    if (!waitFor([&] { return std::filesystem::exists(socket); }))
+            .args = {"--session", "--nofork", "--address=" + m_sessionAddress.toStdString()},
+            .captureOutput = true});
+    // The socket is there before the bus listens on it: try until a connection is made.
+    QString name;
+    const bool connected = waitFor([&] {
+        if (!name.isEmpty())
+            QDBusConnection::disconnectFromBus(name);
+        name = QStringLiteral("session-") + QUuid::createUuid().toString();
+        return std::filesystem::exists(socket) &&
+               QDBusConnection::connectToBus(m_sessionAddress, name).isConnected();
+    });
+    if (!connected)
         return;
-    const QString name = QStringLiteral("session-") + QUuid::createUuid().toString();
     const QDBusConnection session = QDBusConnection::connectToBus(m_sessionAddress, name);
-    if (!session.isConnected())
-        return;
     m_launcher = std::make_unique<testing_support::Process>(
         "/usr/libexec/at-spi-bus-launcher",
         testing_support::Process::Options{
-            .args = {"--launch-immediately"},
-            .env = {"DBUS_SESSION_BUS_ADDRESS=" + m_sessionAddress.toStdString()}});
+            .args = {"--launch-immediately"}, .env = environment(), .captureOutput = true});
     // Asked of the bus itself first: asking the launcher for its address before it has taken
     // its name would start another one.
     const bool launched = waitFor([&] {
@@ -148,7 +160,7 @@ AccessBus::~AccessBus()
 std::vector<std::string> AccessBus::environment() const
 {
     return {"DBUS_SESSION_BUS_ADDRESS=" + m_sessionAddress.toStdString(),
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+            "XDG_RUNTIME_DIR=" + m_runtime, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
 }
 
 QString AccessBus::boardPath(const QString& service)

@@ -39,6 +39,7 @@ private:
     QTemporaryDir m_folder; // the session bus's socket
     std::unique_ptr<testing_support::Process> m_session;
     std::unique_ptr<testing_support::Process> m_launcher;
+    std::string m_runtime; // XDG_RUNTIME_DIR of the buses and the program
     QString m_sessionAddress;
     std::optional<QDBusConnection> m_bus;
     QString m_service; // the program's name on the AT-SPI bus, once found
