@@ -5,11 +5,20 @@
 namespace {
 
 using e2e::expectedBoard;
-using e2e::Game;
 using e2e::pause;
 using e2e::title;
 using e2e::Window;
 using rules::startingPosition;
+
+// The moves below need the board's state: the pause after the game start takes no clicks.
+class Game : public e2e::Game {
+protected:
+    void SetUp() override
+    {
+        accessible = true;
+        launch();
+    }
+};
 
 TEST_F(Game, StartsOnTheBareBoardAndIgnoresClicksBeforeAGame)
 {
@@ -21,17 +30,18 @@ TEST_F(Game, StartsOnTheBareBoardAndIgnoresClicksBeforeAGame)
     clickCell(3, 5);
     // Time for a stone to appear, were the click taken: that nothing happens cannot be waited for.
     pause(300);
-    EXPECT_EQ(differences(waitForStableBoard(), view::makeBoardPicture()), 0);
+    EXPECT_EQ(differences(x.grab(board()), view::makeBoardPicture()), 0);
 }
 
 TEST_F(Game, StartGrowsTheFourStonesAndAClickPlaysAMove)
 {
     startGame();
-    EXPECT_EQ(differences(waitForStableBoard(), expectedBoard(startingPosition())), 0);
+    ASSERT_EQ(waitForBoard(expectedBoard(startingPosition())), 0);
+    waitUntilTakesMoves();
 
     // White at (5, 3) turns (5, 4); black answers with one of its legal moves.
     clickCell(5, 3);
-    const auto screen = waitForStableBoard();
+    const auto screen = waitForAnswer();
     rules::Grid afterMove = startingPosition();
     afterMove(5, 3) = afterMove(5, 4) = rules::White;
     int best = 512 * 512;
@@ -43,7 +53,9 @@ TEST_F(Game, StartGrowsTheFourStonesAndAClickPlaysAMove)
 TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
 {
     startGame();
-    const auto start = waitForStableBoard();
+    ASSERT_EQ(waitForBoard(expectedBoard(startingPosition())), 0);
+    waitUntilTakesMoves();
+    const auto start = x.grab(board());
 
     clickCell(1, 1, 3); // right button
     Window box = waitForBox();
@@ -63,7 +75,7 @@ TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
     // Time for another box to appear, were the computer to answer a refused pass.
     pause(300);
     EXPECT_EQ(x.findWindows(title).size(), 1u);
-    EXPECT_EQ(waitForStableBoard(), start);
+    EXPECT_EQ(x.grab(board()), start);
 }
 
 // Whether the four centre cells of the board on the screen show what picture shows there.

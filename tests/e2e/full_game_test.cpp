@@ -8,7 +8,6 @@
 namespace {
 
 using e2e::expectedBoard;
-using e2e::pause;
 using e2e::Window;
 using rules::Black;
 using rules::Cell;
@@ -104,7 +103,7 @@ std::string settingsFor(const Opening& s)
 
 class FullGame : public e2e::Game, public ::testing::WithParamInterface<Opening> {
 protected:
-    void SetUp() override {} // each test launches with its own settings
+    void SetUp() override { accessible = true; } // each test launches with its own settings
 
     // The computer's turn in the model; when it passes on a board with room, the program says
     // so in a box, which is answered here.
@@ -135,23 +134,24 @@ TEST_P(FullGame, PlaysToTheResult)
     if (s.humanSecond)
         computerTurn(model);
     ASSERT_EQ(waitForBoard(expectedBoard(model.Board, scale)), 0) << "the opening differs";
-    // The pause that ends the set-up takes no clicks, and its end shows nowhere on the screen
-    // (only in the board's busy state, on an accessibility bus this test does not run).
-    pause(300);
 
     const auto over = [&] { return model.isOver(); };
     for (int turn = 1; !over(); ++turn) {
         ASSERT_LT(turn, 70);
+        // The pauses that end the set-up and each answer take no clicks; their end shows only in
+        // the board's state.
+        waitUntilTakesMoves();
         bool played = false;
         for (int cx = 1; cx <= 8 && !played; ++cx)
             for (int cy = 1; cy <= 8 && !played; ++cy)
                 if (model.CanPut(cx, cy, model.PlayerColor)) {
                     model.PlayerMove(cx, cy);
-                    playCell(cx, cy);
+                    clickCell(cx, cy);
                     played = true;
                 }
         if (!played) { // pass: right click, Yes
-            const Window box = askPass();
+            clickCell(1, 1, 3);
+            const Window box = waitForBox();
             ASSERT_NE(box, 0u) << "no pass question";
             ASSERT_TRUE(answer(box, "Return"));
         }

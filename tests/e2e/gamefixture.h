@@ -3,6 +3,7 @@
 // The fixture of the end-to-end tests: the real program started from a program folder of its own
 // in a real X server, driven by real pointer and key events, judged by the pixels on the screen.
 
+#include "accessbus.h"
 #include "gameprogram.h"
 #include "rules/game.h"
 #include "support/boardpicture.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +51,7 @@ protected:
     void SetUp() override { launch(); }
 
     // Starts the program; settings, when given, are written to set.txt in its folder first.
-    // Waits for the board to come to rest unless told not to (a board not wholly on the screen
+    // Waits until the bare board shows unless told not to (a board not wholly on the screen
     // cannot be read).
     void launch(const std::string& settings = {}, bool settle = true)
     {
@@ -66,17 +68,33 @@ protected:
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
         env.insert(env.end(), environment.begin(), environment.end());
+        if (accessible) {
+            if (!bus)
+                bus = std::make_unique<AccessBus>();
+            ASSERT_TRUE(bus->valid()) << "no session bus with an AT-SPI bus on it";
+            const auto more = bus->environment();
+            env.insert(env.end(), more.begin(), more.end());
+        }
         program = startProgram(folder, env);
         window = x.waitForWindow(title);
         ASSERT_NE(window, 0u) << "the main window did not appear";
-        if (settle)
-            waitForStableBoard();
+        if (settle) {
+            ASSERT_EQ(waitForBoard(bareBoard()), 0) << "the bare board did not show";
+        }
     }
 
     void TearDown() override
     {
         program.reset();
+        bus.reset();
         std::filesystem::remove_all(folder);
+    }
+
+    // The board before the first game, as the screen must show it.
+    QImage bareBoard() const
+    {
+        return drawnCell ? view::makeBoardPicture(rules::Grid{}, view::DeviceCell{drawnCell})
+                         : expectedBoard(rules::Grid{}, scale);
     }
 
     // A cell of the board on the screen, in device pixels.
@@ -125,20 +143,29 @@ protected:
         return 0;
     }
 
-    // Waits until two grabs 650 ms apart agree: longer than the pause after the human's move, so
-    // the computer's answer has been drawn as well.
-    std::vector<std::uint32_t> waitForStableBoard()
+    // Waits until the board takes a move again, as its busy state on the accessibility bus tells
+    // (the end of a pause shows nowhere on the screen); needs accessible set before launch().
+    void waitUntilTakesMoves(int timeoutMs = 20000) { waitForBusy(false, timeoutMs); }
+
+    // After a move the human made: waits until the board has taken it (it is busy) and then
+    // until it takes a move again, the computer's answer drawn; returns the board then.
+    std::vector<std::uint32_t> waitForAnswer()
     {
-        auto last = x.grab(board());
-        for (int i = 0; i < 30; ++i) {
-            pause(650);
-            auto now = x.grab(board());
-            if (now == last)
-                return now;
-            last = std::move(now);
+        waitForBusy(true, 5000);
+        waitUntilTakesMoves();
+        return x.grab(board());
+    }
+
+    void waitForBusy(bool busy, int timeoutMs)
+    {
+        ASSERT_TRUE(bus) << "the board's state is read on the accessibility bus: set accessible";
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (bus->boardBusy(program->pid()) != busy) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << (busy ? "the board did not take the move" : "the board never took a move");
+            pause(5);
         }
-        ADD_FAILURE() << "the board never came to rest";
-        return last;
     }
 
     // Number of board pixels that differ from the expected picture.
@@ -244,6 +271,10 @@ protected:
     int drawnCell = 0;
     // More of the program's environment ("NAME=value"); set before launch().
     std::vector<std::string> environment;
+    // Puts the program on a private accessibility bus, where its board's state is read; set
+    // before launch().
+    bool accessible = false;
+    std::unique_ptr<AccessBus> bus;
     XSession x;
     std::filesystem::path folder;
     std::unique_ptr<Process> program;

@@ -10,7 +10,6 @@
 namespace {
 
 using e2e::expectedBoard;
-using e2e::pause;
 using e2e::Window;
 using rules::Black;
 using rules::Cell;
@@ -28,21 +27,10 @@ QImage withCursor(QImage image, int cx, int cy)
     return image;
 }
 
-// The cell whose frame shows on the screen.
-std::optional<std::pair<int, int>> cursorOnScreen(const std::vector<std::uint32_t>& screen)
-{
-    for (int cx = 1; cx <= 8; ++cx)
-        for (int cy = 1; cy <= 8; ++cy) {
-            // A corner of the frame lies on the board's blue, never on a stone.
-            const auto at = static_cast<std::size_t>(((cy - 1) * 64 + 3) * 512 + (cx - 1) * 64 + 3);
-            if (screen[at] == (orange & 0xffffffu))
-                return std::pair(cx, cy);
-        }
-    return std::nullopt;
-}
-
 class Keyboard : public e2e::Game {
 protected:
+    void SetUp() override { accessible = true; } // each test launches, one with a settings file
+
     // The keys that take the cursor from where it is to (tx, ty); when it is hidden, at least one
     // key, so that it shows.
     std::vector<std::string> keysTo(int tx, int ty) const
@@ -72,26 +60,21 @@ protected:
         return keys;
     }
 
-    // Moves the cursor to (tx, ty) and waits until the screen shows it there over the board.
-    // Keys that come while a move is still being finished go to the window, not the board: then
-    // it starts again from wherever the frame shows.
+    // Moves the cursor to (tx, ty), once the board takes a move and its window has the keyboard,
+    // and waits until the screen shows the frame there over the board.
     bool moveCursor(const rules::Grid& stones, int tx, int ty)
     {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            for (const std::string& key : keysTo(tx, ty))
-                x.key(key);
-            if (waitForBoard(withCursor(expectedBoard(stones), tx, ty), 2000) == 0) {
-                cursorX = tx;
-                cursorY = ty;
-                cursorShown = true;
-                return true;
-            }
-            if (const auto at = cursorOnScreen(x.grab(board()))) {
-                std::tie(cursorX, cursorY) = *at;
-                cursorShown = true;
-            }
-        }
-        return false;
+        waitUntilTakesMoves();
+        if (!x.waitForFocus(window))
+            return false;
+        for (const std::string& key : keysTo(tx, ty))
+            x.key(key);
+        if (waitForBoard(withCursor(expectedBoard(stones), tx, ty), 5000) != 0)
+            return false;
+        cursorX = tx;
+        cursorY = ty;
+        cursorShown = true;
+        return true;
     }
 
     // What the board must show: the stones, and the frame once a key showed it.
@@ -119,9 +102,6 @@ TEST_F(Keyboard, AWholeGameByKeysToTheResult)
     startGame();
     model.Board = rules::startingPosition();
     ASSERT_EQ(waitForBoard(screenFor(model.Board)), 0) << "the opening differs";
-    // The set-up's pause takes no keys, and its end shows nowhere on the screen (only in the
-    // board's busy state, on an accessibility bus this test does not run).
-    pause(300);
 
     const auto over = [&] { return model.isOver(); };
     int humanPasses = 0;
@@ -176,27 +156,24 @@ TEST_F(Keyboard, AMousePlayerNeverSeesTheFrameAndAClickTakesItAway)
     launch();
     startGame();
     ASSERT_EQ(waitForBoard(expectedBoard(rules::startingPosition())), 0);
-    // The set-up's pause takes no clicks, and its end shows nowhere on the screen.
-    pause(300);
+    // The set-up's pause takes no clicks; its end shows only in the board's state.
+    waitUntilTakesMoves();
 
     // White at (5, 3) turns (5, 4); black answers with one of its legal moves.
     clickCell(5, 3);
     rules::Grid afterMove = rules::startingPosition();
     afterMove(5, 3) = afterMove(5, 4) = White;
-    const auto screen = waitForStableBoard();
+    const auto screen = waitForAnswer();
     std::optional<rules::Grid> shown;
     for (const rules::Grid& reply : replies(afterMove, Black))
         if (differences(screen, expectedBoard(reply)) == 0)
             shown = reply;
     ASSERT_TRUE(shown) << "the board after a click is not exactly one black could answer with";
 
-    // Home, which can be pressed again without harm, until the frame shows on (1, 4).
-    int diff = -1;
-    for (int attempt = 0; attempt < 3 && diff != 0; ++attempt) {
-        x.key("Home");
-        diff = waitForBoard(withCursor(expectedBoard(*shown), 1, 4), 2000);
-    }
-    ASSERT_EQ(diff, 0) << "a key on the board showed no frame on (1, 4)";
+    ASSERT_TRUE(x.waitForFocus(window));
+    x.key("Home");
+    ASSERT_EQ(waitForBoard(withCursor(expectedBoard(*shown), 1, 4), 5000), 0)
+        << "a key on the board showed no frame on (1, 4)";
 
     clickCell(4, 4); // occupied: nothing is played or drawn
     EXPECT_EQ(waitForBoard(expectedBoard(*shown), 3000), 0) << "the frame outlived a mouse press";

@@ -32,12 +32,13 @@ protected:
         return dialog != 0 && x.waitForFocus(dialog) ? dialog : 0;
     }
 
-    // Clicks a point given in the dialog's client coordinates.
+    // Clicks a point given in the dialog's client coordinates. The X server hands the clicks
+    // on in order and the controls lie far apart, so clicks in a row are never a double click;
+    // what the file holds at the end shows that each one was taken.
     void clickAt(Window dialog, int px, int py)
     {
         const Rect d = x.geometry(dialog);
         x.click(d.x + px, d.y + py);
-        pause(100);
     }
 
     std::string setTxt()

@@ -71,7 +71,7 @@ protected:
             ASSERT_EQ(g.width % 16, 0) << "eight even cells across, " << g.width;
             drawnCell = g.width / 8;
             ASSERT_LT(drawnCell, 56) << "the frame takes its share";
-            waitForStableBoard();
+            ASSERT_EQ(waitForBoard(bareBoard()), 0) << "the bare board did not show";
         }
     }
 

@@ -137,7 +137,7 @@ protected:
         window = x.waitForWindow(e2e::title);
         ASSERT_NE(window, 0u) << "the main window did not appear; exit status "
                               << program->waitExit(0);
-        waitForStableBoard();
+        ASSERT_EQ(waitForBoard(bareBoard()), 0) << "the bare board did not show";
     }
 
     // A game started through the options dialog, on the options as they first stand.

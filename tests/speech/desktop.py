@@ -178,13 +178,12 @@ class Desktop:
             subprocess.run(["xdotool", action, name], env=self.env, check=True)
             time.sleep(0.05)
 
-    def key_with(self, modifier, name, hold=0.4):
-        """A key with a modifier held, the modifier first and the key a moment later."""
-        subprocess.run(["xdotool", "keydown", modifier], env=self.env, check=True)
-        time.sleep(hold)
-        self.key(name)
-        subprocess.run(["xdotool", "keyup", modifier], env=self.env, check=True)
-        time.sleep(0.05)
+    def press(self, name):
+        """Holds a key down, a modifier, until release."""
+        subprocess.run(["xdotool", "keydown", name], env=self.env, check=True)
+
+    def release(self, name):
+        subprocess.run(["xdotool", "keyup", name], env=self.env, check=True)
 
     def stop(self):
         # Each runs in a process group of its own, which ends with it.

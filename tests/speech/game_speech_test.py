@@ -210,18 +210,15 @@ class Player:
         return heard
 
     def open_file_menu(self):
-        # Alt first, then F a moment later, as a person types: Qt posts the Alt key again once
-        # the screen reader has seen it, and a menu already open would close on it.
-        for attempt in range(3):
-            mark = self.d.mark()
-            self.d.key_with("alt", "f")
-            try:
-                self.said_after(mark, "the File menu", lambda t: plain(t) == "ゲーム開始", 5)
-                return
-            except TimeoutError:
-                if attempt == 2:
-                    raise
-                self.d.key("Escape")
+        # Alt first, and F once Orca has told the Alt key: Qt hands a key to the window only when
+        # the screen reader has let it pass, and a menu already open would close on a late Alt.
+        mark = self.d.mark()
+        self.d.press("alt")
+        self.said_after(mark, "the Alt key", lambda t: "alt" in t.lower())
+        mark = self.d.mark()
+        self.d.key("f")
+        self.d.release("alt")
+        self.said_after(mark, "the File menu", lambda t: plain(t) == "ゲーム開始")
 
     def start_game(self):
         self.open_file_menu()
