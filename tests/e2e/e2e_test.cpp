@@ -113,16 +113,10 @@ TEST_F(Game, ClosingTheWindowDuringTheAnimationEndsAtOnce)
 TEST_F(Game, ExitCommandDuringTheAnimationEndsAtOnce)
 {
     startGame();
-    const e2e::Rect b = board();
-    const std::uint32_t blue = x.pixel(b.x + 20, b.y + 20);
-    waitForGrowth(x, b);
-    x.key("f", {"Alt_L"});
-    // The menu drops over the board's top left corner: wait until it shows there.
-    for (int waited = 0; x.pixel(b.x + 20, b.y + 20) == blue && waited < 5000; waited += 5)
-        pause(5);
-    ASSERT_NE(x.pixel(b.x + 20, b.y + 20), blue) << "the File menu did not open";
+    waitForGrowth(x, board());
+    ASSERT_TRUE(openFileMenu()) << "the File menu did not open";
     x.key("Down");
-    const auto seen = x.grab(b);
+    const auto seen = x.grab(board());
     x.key("Return");
     EXPECT_TRUE(startIncomplete(seen)) << "the board was complete before the exit command";
     EXPECT_EQ(program->waitExit(5000), 0);

@@ -152,31 +152,42 @@ protected:
         return 0;
     }
 
-    // Answers a box with a key, once it has the focus; tries again if the key went astray.
+    // Answers a box with a key, once it has the focus.
     bool answer(Window box, const std::string& key)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            pause(200);
-            x.key(key);
-            if (x.waitUntilGone(box, 3000))
+        if (!x.waitForFocus(box))
+            return false;
+        x.key(key);
+        return x.waitUntilGone(box, 3000);
+    }
+
+    // Opens a menu by keyboard (Alt and its letter) once the main window has the focus, and waits
+    // until the menu shows over the board's top row.
+    bool openMenu(const std::string& letter)
+    {
+        if (!x.waitForFocus(window))
+            return false;
+        const Rect b = board();
+        const Rect topRow{b.x, b.y + cell() / 3, b.width / 2, 1};
+        const auto bare = x.grab(topRow);
+        x.key(letter, {"Alt_L"});
+        for (int waited = 0; waited < 5000; waited += 10) {
+            if (x.grab(topRow) != bare)
                 return true;
+            pause(10);
         }
         return false;
     }
+    bool openFileMenu() { return openMenu("f"); }
 
     // Starts a game from the File menu by keyboard, accepting the options as they stand. Keys
-    // go to whatever has the focus, so each step waits for its window and tries again when a
-    // slow machine let a key go to the window before.
+    // go to whatever has the focus, so each step waits for its window to have it.
     void startGame()
     {
         x.moveTo(board().x + 256, board().y + 256);
-        Window dialog = 0;
-        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-            x.key("f", {"Alt_L"});
-            pause(400);
-            x.key("Return");
-            dialog = x.waitForWindow("オプション", 4000);
-        }
+        ASSERT_TRUE(openFileMenu()) << "the File menu did not open";
+        x.key("Return");
+        const Window dialog = x.waitForWindow("オプション", 4000);
         ASSERT_NE(dialog, 0u) << "the game start showed no options dialog";
         ASSERT_TRUE(answer(dialog, "Return")) << "the options dialog did not close with OK";
     }

@@ -176,6 +176,7 @@ TEST_F(Keyboard, AMousePlayerNeverSeesTheFrameAndAClickTakesItAway)
     launch();
     startGame();
     ASSERT_EQ(waitForBoard(expectedBoard(rules::startingPosition())), 0);
+    // The set-up's pause takes no clicks, and its end shows nowhere on the screen.
     pause(300);
 
     // White at (5, 3) turns (5, 4); black answers with one of its legal moves.

@@ -25,10 +25,11 @@ protected:
     Window openAtGameStart()
     {
         x.moveTo(board().x + 256, board().y + 256);
-        x.key("f", {"Alt_L"});
-        pause(300);
+        if (!openFileMenu())
+            return 0;
         x.key("Return");
-        return x.waitForWindow(options);
+        const Window dialog = x.waitForWindow(options);
+        return dialog != 0 && x.waitForFocus(dialog) ? dialog : 0;
     }
 
     // Clicks a point given in the dialog's client coordinates.
@@ -74,7 +75,6 @@ TEST_F(Options, AtAGameStartTheDialogIsCentredAndItsClickedChoicesPlayAndPersist
     launch();
     const Window dialog = openAtGameStart();
     ASSERT_NE(dialog, 0u) << "the options dialog did not appear";
-    pause(300);
     const Rect d = x.geometry(dialog);
     const Rect m = x.geometry(window);
     EXPECT_EQ(d.width, 274);
@@ -102,12 +102,13 @@ TEST_F(Options, EscDoesNothingWhileCancelAndTheCloseRequestAbandonTheStart)
     launch();
     Window dialog = openAtGameStart();
     ASSERT_NE(dialog, 0u);
-    pause(300);
     x.key("Escape");
+    // Time for the dialog to close, were Esc to close it.
     pause(500);
     EXPECT_EQ(x.findWindow(options), dialog) << "Esc closed the dialog";
     clickAt(dialog, cmdCancelX, cmdCancelY);
     ASSERT_TRUE(x.waitForNoWindow(options)) << "Cancel did not close the dialog";
+    // Time for a game to start, were one to.
     pause(500);
     EXPECT_EQ(differences(x.grab(board()), view::makeBoardPicture()), 0) << "a game started";
     EXPECT_FALSE(std::filesystem::exists(folder / "set.txt")) << "Cancel wrote the file";
@@ -115,16 +116,15 @@ TEST_F(Options, EscDoesNothingWhileCancelAndTheCloseRequestAbandonTheStart)
     // The start command is back: the window system's close request is a Cancel too.
     dialog = openAtGameStart();
     ASSERT_NE(dialog, 0u) << "the start command stayed disabled after Cancel";
-    pause(300);
     x.requestClose(dialog);
     ASSERT_TRUE(x.waitForNoWindow(options)) << "the close request did not close the dialog";
+    // Time for a game to start, were one to.
     pause(500);
     EXPECT_EQ(differences(x.grab(board()), view::makeBoardPicture()), 0);
 
     // And once more: the click left the focus on Cancel, so back one step to OK, and Enter.
     dialog = openAtGameStart();
     ASSERT_NE(dialog, 0u);
-    pause(300);
     x.key("Tab", {"Shift_L"});
     x.key("Return");
     ASSERT_TRUE(x.waitForNoWindow(options)) << "Enter did not press the focused OK";
@@ -139,21 +139,20 @@ TEST_F(Options, EveryDisplayLoadsSetTxtFromTheProgramFolder)
     launch(secondBlackLevel1);
     // The options command shows the dialog and nothing else.
     x.moveTo(board().x + 256, board().y + 256);
-    x.key("s", {"Alt_L"});
-    pause(300);
+    ASSERT_TRUE(openMenu("s")) << "the Settings menu did not open";
     x.key("Return");
     Window dialog = x.waitForWindow(options);
     ASSERT_NE(dialog, 0u) << "the options command showed no dialog";
-    pause(300);
+    ASSERT_TRUE(x.waitForFocus(dialog));
     x.key("Return"); // OK has the focus at the first display
     ASSERT_TRUE(x.waitForNoWindow(options));
+    // Time for a game to start, were one to: that none does cannot be waited for.
     pause(500);
     EXPECT_EQ(differences(x.grab(board()), view::makeBoardPicture()), 0);
     EXPECT_EQ(setTxt(), secondBlackLevel1);
 
     dialog = openAtGameStart();
     ASSERT_NE(dialog, 0u);
-    pause(300);
     x.key("Return");
     ASSERT_TRUE(x.waitForNoWindow(options));
     EXPECT_EQ(waitForBoard(e2e::expectedBoard(openedBy(rules::White, true))), 0);

@@ -143,6 +143,20 @@ bool XSession::waitUntilGone(Window window, int timeoutMs)
     }
 }
 
+bool XSession::waitForFocus(Window window, int timeoutMs)
+{
+    for (int waited = 0;; waited += 10) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        if (focus == window)
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        pause(10);
+    }
+}
+
 Window XSession::waitForWindow(const std::string& title, int timeoutMs)
 {
     for (int waited = 0;; waited += 10) {

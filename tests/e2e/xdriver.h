@@ -44,6 +44,8 @@ public:
     bool isMapped(Window window);
     // Waits up to timeoutMs until the window is unmapped or destroyed.
     bool waitUntilGone(Window window, int timeoutMs = 10000);
+    // Waits until window has the keyboard focus, so that the next key goes to it.
+    bool waitForFocus(Window window, int timeoutMs = 5000);
 
     // The window's inside, in root coordinates.
     Rect geometry(Window window);

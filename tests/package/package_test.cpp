@@ -152,19 +152,17 @@ protected:
     std::string openHelp()
     {
         x.moveTo(board().x + 256, board().y + 256);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            x.key("h", {"Alt_L"});
-            e2e::pause(400);
-            x.key("Return");
-            for (int waited = 0; waited < 5000; waited += 100) {
-                std::ifstream log(browserLog);
-                std::string page;
-                if (std::getline(log, page)) {
-                    const std::string scheme = "file://";
-                    return page.starts_with(scheme) ? page.substr(scheme.size()) : page;
-                }
-                e2e::pause(100);
+        if (!openMenu("h"))
+            return {};
+        x.key("Return");
+        for (int waited = 0; waited < 5000; waited += 100) {
+            std::ifstream log(browserLog);
+            std::string page;
+            if (std::getline(log, page)) {
+                const std::string scheme = "file://";
+                return page.starts_with(scheme) ? page.substr(scheme.size()) : page;
             }
+            e2e::pause(100);
         }
         return {};
     }
