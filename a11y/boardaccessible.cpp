@@ -202,7 +202,11 @@ public:
         const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
         if (!widget()->rect().contains(local))
             return nullptr;
-        return cell(local.x() / 64 + 1, local.y() / 64 + 1);
+        // The board may be drawn smaller than its picture: the cell drawn there.
+        const QPoint at = picture().pictureAt(local);
+        if (!QRect(0, 0, 512, 512).contains(at))
+            return nullptr;
+        return cell(at.x() / 64 + 1, at.y() / 64 + 1);
     }
     QAccessibleInterface* focusChild() const override
     {
@@ -241,6 +245,11 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     using QAccessibleWidget::widget;
+    // The factory makes this interface only for a picture box with its BoardAccess.
+    const platform::PictureBox& picture() const
+    {
+        return *static_cast<const platform::PictureBox*>(widget());
+    }
 
 private:
     mutable std::array<QAccessible::Id, 64> m_cellIds{};
@@ -271,8 +280,9 @@ QString CellAccessible::text(QAccessible::Text t) const
 
 QRect CellAccessible::rect() const
 {
-    const QWidget* picture = m_table.widget();
-    return {picture->mapToGlobal(QPoint((m_x - 1) * 64, (m_y - 1) * 64)), QSize(64, 64)};
+    const platform::PictureBox& picture = m_table.picture();
+    const QRect shown = picture.shownRect(QRect((m_x - 1) * 64, (m_y - 1) * 64, 64, 64));
+    return {picture.mapToGlobal(shown.topLeft()), shown.size()};
 }
 
 QAccessible::State CellAccessible::state() const
@@ -323,7 +333,7 @@ namespace {
 
 QAccessibleInterface* boardFactory(const QString& /*className*/, QObject* object)
 {
-    if (!object || !object->isWidgetType() ||
+    if (!qobject_cast<platform::PictureBox*>(object) ||
         object->objectName() != QLatin1String(boardObjectName))
         return nullptr;
     if (!object->findChild<BoardAccess*>(QString(), Qt::FindDirectChildrenOnly))

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -28,9 +29,8 @@ FrmMain::FrmMain(platform::Runtime& runtime)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      m_runtime(runtime),
-      m_game(
-          runtime, [this] { drawBoard(); }, [this] { return options().level(); })
+      m_runtime(runtime), m_game(runtime, std::bind_front(&FrmMain::drawBoard, this),
+                                 std::bind_front(&FrmMain::level, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(platform::programTitle));
@@ -38,19 +38,21 @@ FrmMain::FrmMain(platform::Runtime& runtime)
 
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
+    auto fit = std::make_shared<view::BoardFit>();
     picMain = new platform::PictureBox(view::makeBoardPicture(),
-                                       std::make_shared<view::BoardRendition>(), client);
+                                       std::make_shared<view::BoardRendition>(fit), client);
     m_access = &a11y::installBoardAccessible(*picMain, m_game.Board);
     picMain->move(0, 0);
     picMain->setFocusPolicy(Qt::StrongFocus);
     picTip = new platform::PictureBox(view::makeTileSheet(),
-                                      std::make_shared<view::TileRendition>(), client);
+                                      std::make_shared<view::TileRendition>(fit), client);
     picTip->setObjectName(QStringLiteral("picTip"));
     picTip->move(312, 376);
     picTip->hide();
     setCentralWidget(client);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_screenFit = new view::ScreenFit(*this, *picMain, *picTip, fit);
 
     m_view = std::make_unique<view::BoardView>(m_runtime, m_game.Board, *picMain, *picTip);
     connect(picMain, &platform::PictureBox::mouseDown, this,
@@ -139,6 +141,11 @@ void FrmMain::buildMenus()
     connect(helpKey, &QAction::triggered, helpHelp, &QAction::trigger);
 }
 
+rules::Level FrmMain::level()
+{
+    return options().level();
+}
+
 FrmOption& FrmMain::options()
 {
     if (!m_frmOption)
@@ -151,6 +158,7 @@ void FrmMain::Main()
     m_view->DrawBoard();
     ensurePolished();
     adjustSize();
+    m_screenFit->fit();
     platform::centreOnScreen(*this);
     show();
     // Take the keyboard at start, also where no window manager hands it over.

@@ -27,7 +27,8 @@ class PictureBox;
 }
 namespace view {
 class BoardView;
-}
+class ScreenFit;
+} // namespace view
 
 namespace app {
 
@@ -117,6 +118,8 @@ private:
     void setPhase(Phase phase);
     // DrawBoard, in the phase Drawing.
     void drawBoard();
+    // The level the options dialog holds now, asked for at every move of the computer.
+    rules::Level level();
     // A box of the game, in the phase Asking.
     int ask(const std::string& text, platform::MsgButtons buttons);
     void buildMenus();
@@ -170,6 +173,8 @@ private:
     std::vector<a11y::PlayedMove> m_lastMoves;
 
     std::unique_ptr<view::BoardView> m_view;
+    // Draws the board smaller where the window would not fit its screen.
+    view::ScreenFit* m_screenFit = nullptr;
     a11y::BoardAccess* m_access = nullptr;
     // Created once, by options(), and only ever hidden: its controls are the live settings.
     FrmOption* m_frmOption = nullptr;

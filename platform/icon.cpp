@@ -121,9 +121,17 @@ public:
         return pixmap;
     }
 
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // From Qt 6.8 the size comes in logical pixels, with the ratio beside it.
+        return pixmap(size * scale, mode, state);
+#else
+        // Before, it comes in device pixels already.
+        Q_UNUSED(scale);
         return pixmap(size, mode, state);
+#endif
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override

@@ -1,9 +1,18 @@
 #include "platform/picturebox.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#ifdef MOKUSERA_XCB
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace platform {
 
@@ -13,6 +22,57 @@ int shiftState(Qt::KeyboardModifiers mods)
 {
     return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
            (mods & Qt::AltModifier ? 4 : 0);
+}
+
+#ifdef MOKUSERA_XCB
+// The two calls of the X connection Qt already holds, taken from its loaded libxcb rather than
+// linked, so the program depends on no more libraries than Qt does.
+struct XcbCalls {
+    decltype(&xcb_query_pointer) query = nullptr;
+    decltype(&xcb_query_pointer_reply) reply = nullptr;
+};
+
+const XcbCalls& xcbCalls()
+{
+    static const XcbCalls calls = [] {
+        XcbCalls found;
+        if (void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+            found.query =
+                reinterpret_cast<decltype(&xcb_query_pointer)>(dlsym(library, "xcb_query_pointer"));
+            found.reply = reinterpret_cast<decltype(&xcb_query_pointer_reply)>(
+                dlsym(library, "xcb_query_pointer_reply"));
+        }
+        return found;
+    }();
+    return calls;
+}
+#endif
+
+// The device pixel of the pointer in the native window of widget, where the window system tells
+// it: on X11. Qt's mouse positions there are whole logical pixels, too coarse at ratios above 1 to
+// tell which of the device pixels under one logical pixel the pointer is on.
+std::optional<QPoint> pointerInWindow(const QWidget& widget)
+{
+#ifdef MOKUSERA_XCB
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QWidget* window = widget.window();
+    const XcbCalls& xcb = xcbCalls();
+    if (!x11 || !window->windowHandle() || !xcb.query || !xcb.reply)
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    xcb_query_pointer_reply_t* reply = xcb.reply(
+        connection, xcb.query(connection, static_cast<xcb_window_t>(window->winId())), nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<QPoint> at;
+    if (reply->same_screen)
+        at = QPoint(reply->win_x, reply->win_y);
+    std::free(reply);
+    return at;
+#else
+    (void)widget;
+    return std::nullopt;
+#endif
 }
 
 } // namespace
@@ -93,6 +153,89 @@ void PictureBox::clear()
     m_device = m_devicePicture;
 }
 
+void PictureBox::setShownSize(const QSize& size)
+{
+    setFixedSize(size);
+    redrawDevice();
+}
+
+void PictureBox::redrawDevice()
+{
+    m_deviceRatio = 0;
+    m_devicePicture = QImage();
+    m_device = QImage();
+    update();
+}
+
+int PictureBox::devicePixel(qreal position, qreal origin, qreal ratio) const
+{
+    // The window system draws the box from the device pixel its origin rounds to, and reports a
+    // pointer on a device pixel at that pixel's logical position.
+    return qRound((position + origin) * ratio) - qRound(origin * ratio);
+}
+
+int PictureBox::pictureCoordinate(int device, int size, qreal ratio) const
+{
+    if (device < m_rendition->place(0, ratio))
+        return -1;
+    // The last coordinate placed at or before device.
+    int low = 0;
+    int high = size;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (m_rendition->place(mid, ratio) <= device)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+QRect PictureBox::shownRect(const QRect& pictureRect) const
+{
+    if (shownAtOwnSize())
+        return pictureRect;
+    const qreal ratio = devicePixelRatioF();
+    const QRect device = placed(pictureRect, ratio);
+    const auto logical = [ratio](int d) { return qRound(d / ratio); };
+    const int left = logical(device.left());
+    const int top = logical(device.top());
+    return {left, top, logical(device.left() + device.width()) - left,
+            logical(device.top() + device.height()) - top};
+}
+
+QPoint PictureBox::pictureAtDevice(QPoint device, qreal ratio) const
+{
+    return {pictureCoordinate(device.x(), m_picture.width(), ratio),
+            pictureCoordinate(device.y(), m_picture.height(), ratio)};
+}
+
+QPoint PictureBox::pictureAt(QPointF position) const
+{
+    if (shownAtOwnSize())
+        return position.toPoint();
+    const qreal ratio = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    return pictureAtDevice({devicePixel(position.x(), origin.x(), ratio),
+                            devicePixel(position.y(), origin.y(), ratio)},
+                           ratio);
+}
+
+QPoint PictureBox::pictureAtPointer(QPointF position) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    if (const std::optional<QPoint> native = pointerInWindow(*this)) {
+        // The same pointer as the event's, unless it has moved on since.
+        const QPointF logical = position + QPointF(origin);
+        if (std::abs(native->x() / ratio - logical.x()) < 1 &&
+            std::abs(native->y() / ratio - logical.y()) < 1)
+            return pictureAtDevice(
+                *native - QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio)), ratio);
+    }
+    return pictureAt(position);
+}
+
 void PictureBox::refresh()
 {
     repaint();
@@ -100,16 +243,23 @@ void PictureBox::refresh()
 
 void PictureBox::setFrame(const QRect& rect, int width, QColor color)
 {
-    update(m_frame);
+    updateFrame();
     m_frame = rect;
     m_frameWidth = width;
     m_frameColor = color;
-    update(m_frame);
+    updateFrame();
+}
+
+void PictureBox::updateFrame()
+{
+    // Shown at another size, the frame lies where its picture rectangle is shown, give or take
+    // the rounding to logical pixels.
+    update(shownAtOwnSize() ? m_frame : shownRect(m_frame).adjusted(-1, -1, 1, 1));
 }
 
 void PictureBox::clearFrame()
 {
-    update(m_frame);
+    updateFrame();
     m_frame = QRect();
 }
 
@@ -120,12 +270,19 @@ void PictureBox::paintEvent(QPaintEvent* event)
     int w = m_frameWidth;
     if (const QImage* device = deviceImage(devicePixelRatioF())) {
         // One image pixel to each device pixel: its own ratio makes it the box's logical size.
-        // The frame is laid in the same pixels, its bands of one whole width.
-        painter.drawImage(QPointF(0, 0), *device);
+        // The frame is laid in the same pixels, its bands of one whole width, as wide beside the
+        // cells as drawn as beside the picture's.
         const qreal ratio = device->devicePixelRatio();
+        if (!shownAtOwnSize() && QSizeF(device->size()) / ratio != QSizeF(size()))
+            painter.fillRect(rect(), Qt::black); // what the picture leaves of the box
+        painter.drawImage(QPointF(0, 0), *device);
         painter.scale(1 / ratio, 1 / ratio);
+        const int across = m_picture.width();
+        const qreal scale =
+            (m_rendition->place(across, m_deviceRatio) - m_rendition->place(0, m_deviceRatio)) /
+            qreal(across);
         r = placed(r, m_deviceRatio);
-        w = std::max(1, qRound(w * ratio));
+        w = std::max(1, qRound(w * scale));
     } else {
         painter.drawImage(event->rect(), m_image, event->rect());
     }
@@ -155,7 +312,9 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const QPointF pos = event->position();
+    // Where the picture is shown at another size, the pixel of the picture drawn under the pointer.
+    const QPointF pos =
+        shownAtOwnSize() ? event->position() : QPointF(pictureAtPointer(event->position()));
     emit mouseDown(button, shiftState(event->modifiers()), static_cast<float>(pos.x()),
                    static_cast<float>(pos.y()));
 }

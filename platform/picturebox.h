@@ -34,6 +34,11 @@ public:
 // places, and it is that one the screen shows. When the ratio changes (the window moved to another
 // screen), the device image is drawn anew from the rendition's picture and the blits since the
 // last clear().
+//
+// A box with a rendition can also show its picture smaller or larger than its own size (where the
+// board is drawn smaller to fit the screen): the rendition then draws at every ratio, its pictures
+// of one device pixel per pixel, and mouse positions and shown rectangles go through its places, so
+// that a position always falls in the picture pixel drawn under it.
 class PictureBox : public QWidget {
     Q_OBJECT
 
@@ -59,6 +64,17 @@ public:
 
     // The image becomes the picture again.
     void clear();
+
+    // Shows the picture at size logical pixels, its own size or another that the rendition draws
+    // at; the device image is drawn anew. Needs a rendition.
+    void setShownSize(const QSize& size);
+    // The rendition draws otherwise now: the device image is drawn anew from it when next shown.
+    void redrawDevice();
+    // Where a rectangle of the picture is on the box, in the box's logical pixels, and which pixel
+    // of the picture lies under a point of the box (outside the picture: below 0 or at its size or
+    // beyond). At the picture's own size these are the identity.
+    QRect shownRect(const QRect& pictureRect) const;
+    QPoint pictureAt(QPointF position) const;
 
     // Shows the image on the screen now.
     void refresh();
@@ -93,6 +109,17 @@ private:
     };
     void blitDevice(const Blit& blit) const;
     QRect placed(const QRect& logical, qreal ratio) const;
+    void updateFrame();
+    bool shownAtOwnSize() const { return !m_rendition || size() == m_picture.size(); }
+    // pictureAt() for the pointer of a mouse event at position, from its device pixel where the
+    // window system tells it.
+    QPoint pictureAtPointer(QPointF position) const;
+    // The device pixel, counted from the box's first, under a logical position on the box.
+    int devicePixel(qreal position, qreal origin, qreal ratio) const;
+    // The picture pixel drawn on a device pixel of the box.
+    QPoint pictureAtDevice(QPoint device, qreal ratio) const;
+    // The picture coordinate whose device pixels hold device (monotonic inverse of place).
+    int pictureCoordinate(int device, int size, qreal ratio) const;
 
     QImage m_picture;
     QImage m_image;

@@ -42,19 +42,27 @@ void place(QWidget& window, QPoint centre, const QScreen* screen, const QMargins
     window.move(outer.topLeft());
 }
 
+const QScreen* screenOf(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+const QWidget* ownerOf(const QWidget& window)
+{
+    return window.parentWidget() ? window.parentWidget()->window() : nullptr;
+}
+
 } // namespace
 
 void centreOnScreen(QWidget& window)
 {
     if (compositorPlaces())
         return;
-    const QScreen* screen = window.screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screenOf(window);
     if (!screen)
         return;
-    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    place(window, screen->availableGeometry().center(), screen, frameOf(window, owner));
+    place(window, screen->availableGeometry().center(), screen, frameOf(window, ownerOf(window)));
 }
 
 void centreOnOwner(QWidget& window, const QWidget& owner)
@@ -64,6 +72,17 @@ void centreOnOwner(QWidget& window, const QWidget& owner)
     const QWidget& ownerWindow = *owner.window();
     place(window, ownerWindow.frameGeometry().center(), ownerWindow.screen(),
           frameOf(window, &ownerWindow));
+}
+
+QRect availableArea(const QWidget& window)
+{
+    const QScreen* screen = screenOf(window);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    return frameOf(window, ownerOf(window));
 }
 
 } // namespace platform

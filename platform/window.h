@@ -7,11 +7,20 @@
 // owner's. On Wayland the compositor alone places windows: nothing is moved there, and dialogs
 // find their place through their parent.
 
+#include <QMargins>
+#include <QRect>
+
 class QWidget;
 
 namespace platform {
 
 void centreOnScreen(QWidget& window);
 void centreOnOwner(QWidget& window, const QWidget& owner);
+
+// The available area of the window's screen (the primary screen before it has one), in logical
+// pixels; empty without a screen.
+QRect availableArea(const QWidget& window);
+// The window's frame, as far as it is known, by the rule above.
+QMargins frameMargins(const QWidget& window);
 
 } // namespace platform

@@ -18,11 +18,21 @@
 //   the frames are 12, 24, …, 96 device pixels wide at 1.5, centred, and squeeze the device tile
 //   by nearest neighbour with the same mask-then-stone compositing.
 // At size 64 these rules draw the 1× pictures.
+//
+// Where the window would not fit its screen, the board is drawn smaller by the same rules, at a
+// smaller even cell, at every ratio (1 and 2 as well): the box is then 8·cell / ratio logical
+// pixels wide, a whole number wherever the cell allows, and the pictures carry the ratio itself, so
+// that each of their pixels is one device pixel. Blits, the cursor, clicks and the accessible cells
+// all go through the same places, so they land in the cells as drawn.
 
 #include "view/sharp.h"
 
+#include "platform/window.h"
 #include "view/pictures.h"
 
+#include <QEvent>
+#include <QScopedValueRollback>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,7 +59,53 @@ int measure(int sixtyFourths, int cell)
     return std::max(1, roundDiv(std::int64_t{sixtyFourths} * cell, 64));
 }
 
+// The cell the pictures are drawn at: the fitted one where the board is drawn smaller.
+DeviceCell cellFor(const BoardFit* fit, qreal ratio)
+{
+    return fit && fit->cell ? DeviceCell{fit->cell} : DeviceCell::at(ratio);
+}
+
+QImage atRatio(QImage image, qreal ratio)
+{
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// The logical side of a board of eight cells at ratio, and whether it is exact.
+int sideOf(int cell, qreal ratio, bool& exact)
+{
+    const double side = 8.0 * cell / ratio;
+    const double rounded = std::round(side);
+    exact = std::abs(side - rounded) < 1e-6;
+    return exact ? static_cast<int>(rounded) : static_cast<int>(std::ceil(side));
+}
+
 } // namespace
+
+BoardFit fitBoard(qreal ratio, QSize available, QSize outside)
+{
+    const auto fits = [&](int side) {
+        return side + outside.width() <= available.width() &&
+               side + outside.height() <= available.height();
+    };
+    if (fits(512))
+        return {};
+    BoardFit inexact;
+    for (int cell = DeviceCell::at(ratio).size; cell >= minCell; cell -= 2) {
+        bool exact = false;
+        const int side = sideOf(cell, ratio, exact);
+        if (!fits(side))
+            continue;
+        if (exact)
+            return {cell, side};
+        if (inexact.cell == 0)
+            inexact = {cell, side};
+    }
+    if (inexact.cell != 0)
+        return inexact;
+    bool exact = false;
+    return {minCell, sideOf(minCell, ratio, exact)};
+}
 
 DeviceCell DeviceCell::at(qreal ratio)
 {
@@ -148,22 +204,63 @@ QImage makeTileSheet(DeviceCell cell)
 
 QImage BoardRendition::picture(qreal ratio) const
 {
+    if (m_fit && m_fit->cell)
+        return atRatio(makeBoardPicture(DeviceCell{m_fit->cell}), ratio);
     return whole(ratio) ? QImage() : makeBoardPicture(DeviceCell::at(ratio));
 }
 
 int BoardRendition::place(int logical, qreal ratio) const
 {
-    return DeviceCell::at(ratio).place(logical);
+    return cellFor(m_fit.get(), ratio).place(logical);
 }
 
 QImage TileRendition::picture(qreal ratio) const
 {
+    if (m_fit && m_fit->cell)
+        return atRatio(makeTileSheet(DeviceCell{m_fit->cell}), ratio);
     return whole(ratio) ? QImage() : makeTileSheet(DeviceCell::at(ratio));
 }
 
 int TileRendition::place(int logical, qreal ratio) const
 {
-    return DeviceCell::at(ratio).place(logical);
+    return cellFor(m_fit.get(), ratio).place(logical);
+}
+
+ScreenFit::ScreenFit(QWidget& window, platform::PictureBox& board, platform::PictureBox& tiles,
+                     std::shared_ptr<BoardFit> fit)
+    : QObject(&window), m_window(window), m_board(board), m_tiles(tiles), m_fit(std::move(fit))
+{
+    window.installEventFilter(this);
+}
+
+bool ScreenFit::fit()
+{
+    if (m_fitting)
+        return false;
+    const QScopedValueRollback fitting(m_fitting, true);
+    const QRect area = platform::availableArea(m_window);
+    if (area.isEmpty())
+        return false;
+    const QSize outside = m_window.sizeHint() - m_board.size() +
+                          QSize(0, 0).grownBy(platform::frameMargins(m_window));
+    const BoardFit next = fitBoard(m_window.devicePixelRatioF(), area.size(), outside);
+    if (next == *m_fit)
+        return false;
+    *m_fit = next;
+    const QSize side(next.side, next.side);
+    m_board.parentWidget()->setFixedSize(side);
+    m_board.setShownSize(next.cell ? side : m_board.picture().size());
+    m_tiles.redrawDevice();
+    m_window.adjustSize();
+    return true;
+}
+
+bool ScreenFit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && m_window.isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::ScreenChangeInternal) && fit())
+        platform::centreOnScreen(m_window);
+    return false;
 }
 
 } // namespace view

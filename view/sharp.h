@@ -1,11 +1,14 @@
 #pragma once
 
 // The board picture and the tile sheet at the screen's own resolution, for device pixel ratios
-// that are not whole.
+// that are not whole, and the board drawn smaller where its window would not fit the screen.
 
 #include "platform/picturebox.h"
 
 #include <QImage>
+#include <QObject>
+#include <QSize>
+#include <memory>
 
 namespace view {
 
@@ -27,18 +30,74 @@ struct DeviceCell {
 [[nodiscard]] QImage makeBoardPicture(DeviceCell cell);
 [[nodiscard]] QImage makeTileSheet(DeviceCell cell);
 
+// The board drawn smaller than its 512 logical pixels: cell device pixels to a cell at every
+// ratio, side logical pixels on the screen. A cell of 0 is the board at its full size.
+struct BoardFit {
+    int cell = 0;
+    int side = 512;
+
+    friend bool operator==(const BoardFit&, const BoardFit&) = default;
+};
+
+// The board for a window that holds it beside outside logical pixels of its own (menu bar and
+// frame) on a screen whose available area is available logical pixels, at ratio. Where the full
+// board fits, the full board. Otherwise the largest even cell, no larger than the ratio's own,
+// whose board fits and fills whole logical pixels (8·cell / ratio whole), so that the box shows
+// the board to its edges; only where no cell down to minCell does, the largest that fits, short
+// of the box's right and bottom edge by less than one logical pixel. Where not even minCell fits,
+// minCell.
+[[nodiscard]] BoardFit fitBoard(qreal ratio, QSize available, QSize outside);
+inline constexpr int minCell = 8;
+
 // The renditions for the board's and the tile sheet's picture boxes: nothing at whole ratios,
-// where a pixel multiple of the 1× picture is already sharp, the pictures above otherwise.
+// where a pixel multiple of the 1× picture is already sharp, the pictures above otherwise. Where
+// the board is drawn smaller (fit), the pictures at its cell at every ratio, their
+// devicePixelRatio the ratio's, so that one picture pixel is one device pixel.
 class BoardRendition final : public platform::Rendition {
 public:
+    explicit BoardRendition(std::shared_ptr<const BoardFit> fit = nullptr) : m_fit(std::move(fit))
+    {
+    }
     QImage picture(qreal ratio) const override;
     int place(int logical, qreal ratio) const override;
+
+private:
+    std::shared_ptr<const BoardFit> m_fit;
 };
 
 class TileRendition final : public platform::Rendition {
 public:
+    explicit TileRendition(std::shared_ptr<const BoardFit> fit = nullptr) : m_fit(std::move(fit)) {}
     QImage picture(qreal ratio) const override;
     int place(int logical, qreal ratio) const override;
+
+private:
+    std::shared_ptr<const BoardFit> m_fit;
+};
+
+// Keeps the board small enough that its window, frame and menus included, fits the screen's
+// available area: looks before the window is first shown (fit()), and again whenever the window
+// moves, which it does when its frame becomes known or it goes to another screen. Where the window
+// fits, it changes nothing at all. board shows the board, alone in its parent, and tiles holds the
+// tile sheet, both drawn through renditions made with fit, which this object sets.
+class ScreenFit final : public QObject {
+public:
+    ScreenFit(QWidget& window, platform::PictureBox& board, platform::PictureBox& tiles,
+              std::shared_ptr<BoardFit> fit);
+
+    // Sizes the board for the window's screen as the window stands; true when its size changed,
+    // and with it the window's.
+    bool fit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& m_window;
+    platform::PictureBox& m_board;
+    platform::PictureBox& m_tiles;
+    std::shared_ptr<BoardFit> m_fit;
+    bool m_fitting = false;
 };
 
 } // namespace view

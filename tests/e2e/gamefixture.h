@@ -64,6 +64,7 @@ protected:
         std::vector<std::string> env;
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+        env.insert(env.end(), environment.begin(), environment.end());
         program =
             std::make_unique<Process>((folder / "mokusera").string(), Process::Options{.env = env});
         window = x.waitForWindow(title);
@@ -79,7 +80,7 @@ protected:
     }
 
     // A cell of the board on the screen, in device pixels.
-    int cell() const { return view::DeviceCell::at(scale).size; }
+    int cell() const { return drawnCell ? drawnCell : view::DeviceCell::at(scale).size; }
 
     // The board picture on the screen: the client's bottom rows.
     Rect board()
@@ -211,6 +212,10 @@ protected:
 
     // The device pixel ratio the program runs at (QT_SCALE_FACTOR); set before launch().
     double scale = 1;
+    // The cell in device pixels where the board is drawn smaller than the scale makes it, or 0.
+    int drawnCell = 0;
+    // More of the program's environment ("NAME=value"); set before launch().
+    std::vector<std::string> environment;
     XSession x;
     std::filesystem::path folder;
     std::unique_ptr<Process> program;

@@ -160,6 +160,9 @@ class Player:
         self.turn_began = 0  # the entry where the last computer's answer began
         self.browser_log = browser_log
         self.pages = 0  # the help pages opened so far
+        self.moves = 0  # the human's moves so far
+        self.computer_passes = 0
+        self.human_passes_made = 0
 
     def said_after(self, since, what, found, seconds=WAIT):
         return self.d.wait_spoken(what, found, since, seconds)
@@ -328,10 +331,17 @@ class Player:
         self.said_after(mark, f"the cursor's cell {name}", lambda t: plain(t) == name)
 
     def human_moves(self, cell=None):
-        # Greedy: the cell that turns the most, which against level 1 soon leaves the human
-        # without a cell, so that the game also has passes of the human.
-        x, y = cell or max(self.board.legal(WHITE),
-                           key=lambda c: len(self.board.turned_by(*c, WHITE)))
+        # Greedy for the first 16 moves (the cell that turns the most), then the first legal cell
+        # in column order: against level 1 that gives a game with passes of both sides, so that
+        # both pass boxes and both pass announcements are heard.
+        self.moves += 1
+        legal = self.board.legal(WHITE)
+        if cell:
+            x, y = cell
+        elif self.moves > 16:
+            x, y = legal[0]
+        else:
+            x, y = max(legal, key=lambda c: len(self.board.turned_by(*c, WHITE)))
         self.go_to(x, y)
         turned = len(self.board.turned_by(x, y, WHITE))
         text = f"白 {label(x, y)}、{turned}個返しました"
@@ -343,6 +353,7 @@ class Player:
         self.board.play(x, y, WHITE)
 
     def human_passes(self):
+        self.human_passes_made += 1
         self.announcement("白は置ける場所がありません。P でパスします")
         self.where_to_play()
         self.wait_busy(False, "the board to take the pass")
@@ -353,9 +364,12 @@ class Player:
         """The reply: its move and both counts, checked against the test's own board."""
         self.turn_began = self.heard_up_to
         if not self.board.legal(BLACK):
+            self.computer_passes += 1
             self.said_after(self.heard_up_to, "the computer's pass message",
                             lambda t: "黒は置く場所がないのでパスします" in t)
             self.said_after(self.heard_up_to, "its OK button", lambda t: is_button(t, "OK"))
+            told = [t for _, t in self.d.spoken(self.heard_up_to) if "置く場所がない" in t]
+            check(len(told) == 1, f"the computer's pass was said {told}")
             self.d.key("Return")
         _, text = self.next_announcement("the computer's reply")
         reply = REPLY.match(text)
@@ -467,6 +481,9 @@ def main():
 
         player.play()
         player.result()
+        check(player.computer_passes and player.human_passes_made,
+              f"the game had {player.human_passes_made} passes of the human and "
+              f"{player.computer_passes} of the computer")
 
         every = [announced(t) for _, t in desktop.spoken() if announced(t)]
         check(every == player.expected,

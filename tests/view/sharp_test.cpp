@@ -1,6 +1,8 @@
 // The board and the stones at the device's resolution: the same rules as the 1× pictures at cell
 // size 64, lines of whole equal widths and round symmetric stones at other sizes, and a picture
-// box that keeps its device image in step with its logical one.
+// box that keeps its device image in step with its logical one. Where the window would not fit
+// its screen: the size of the smaller board, and a box that shows it with clicks and cells in the
+// cells as drawn.
 
 #include "pixelrules.h"
 #include "platform/picturebox.h"
@@ -9,6 +11,8 @@
 #include "view/pictures.h"
 #include "view/sharp.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -188,6 +192,87 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
 
     view.DrawBoard(); // nothing changed: every stone at once
     EXPECT_TRUE(sameImage(*picMain.deviceImage(1.5), expected)) << "after a redraw";
+}
+
+// The board for a window of outside logical pixels beside the board on a screen of available ones.
+TEST(SmallerBoard, IsTheLargestEvenCellThatFitsFillingWholePixels)
+{
+    struct Case {
+        const char* what;
+        qreal ratio;
+        QSize available, outside;
+        view::BoardFit fit;
+    };
+    for (const Case& c : {
+             Case{"fits", 1, {1024, 768}, {0, 23}, {0, 512}},
+             Case{"fits exactly", 1, {512, 535}, {0, 23}, {0, 512}},
+             Case{"fits at 2", 2, {800, 600}, {0, 23}, {0, 512}},
+             Case{"640x480 at 1", 1, {640, 480}, {0, 23}, {56, 448}},
+             Case{"one pixel short", 1, {512, 534}, {0, 23}, {62, 496}},
+             Case{"a frame counts", 1, {640, 480}, {2, 45}, {54, 432}},
+             Case{"narrow", 1, {400, 1000}, {0, 23}, {50, 400}},
+             // 94 and 92 would fit no whole side: 501.3 and 490.7 logical pixels.
+             Case{"1366x768 at 1.5", 1.5, {910, 512}, {0, 23}, {90, 480}},
+             Case{"1366x768 at 2", 2, {683, 384}, {0, 23}, {90, 360}},
+             // 74 fits as 473.6 pixels, 70 as 448 whole ones.
+             Case{"whole before larger", 1.25, {800, 500}, {0, 23}, {70, 448}},
+             // No even cell makes 8·cell / 1.33 whole: the largest that fits, 372.9 → 373.
+             Case{"never whole", 1.33, {600, 400}, {0, 23}, {62, 373}},
+             Case{"nothing fits", 1, {50, 50}, {0, 23}, {view::minCell, 64}},
+         }) {
+        SCOPED_TRACE(c.what);
+        const view::BoardFit fit = view::fitBoard(c.ratio, c.available, c.outside);
+        EXPECT_EQ(fit.cell, c.fit.cell);
+        EXPECT_EQ(fit.side, c.fit.side);
+    }
+}
+
+// A 56-pixel board in a 448-pixel box at ratio 1 (the offscreen screen's): drawn with its stones at
+// 56, each device pixel clicked and read as the picture pixel of its own cell, the cells' shown
+// rectangles on the drawn cells, and nothing outside the board on a cell.
+TEST(SmallerBoard, BoxShowsAndMapsTheCellsAsDrawn)
+{
+    testing_support::ScriptedRuntime runtime;
+    runtime.msPerReading = 10;
+    const rules::Grid board = parse({"B.......", "........", "........", "...WB...", "...BW...",
+                                     "........", "........", ".......W"});
+    auto fit = std::make_shared<view::BoardFit>(view::BoardFit{56, 448});
+    platform::PictureBox picMain(view::makeBoardPicture(),
+                                 std::make_shared<view::BoardRendition>(fit));
+    platform::PictureBox picTip(view::makeTileSheet(), std::make_shared<view::TileRendition>(fit));
+    picMain.setShownSize(QSize(448, 448));
+    view::BoardView view(runtime, board, picMain, picTip);
+    view.DrawBoard();
+    EXPECT_TRUE(sameImage(picMain.image(), boardWith(board))) << "the picture as ever";
+
+    const QImage expected = view::makeBoardPicture(board, DeviceCell{56});
+    const QImage* device = picMain.deviceImage(1);
+    ASSERT_NE(device, nullptr) << "drawn smaller also at ratio 1";
+    EXPECT_TRUE(sameImage(*device, expected));
+    EXPECT_DOUBLE_EQ(device->devicePixelRatio(), 1);
+
+    for (int d = 0; d < 448; ++d) {
+        const QPoint at = picMain.pictureAt(QPointF(d, 447 - d));
+        ASSERT_EQ(at.x() / 64, d / 56) << d;
+        ASSERT_EQ(at.y() / 64, (447 - d) / 56) << d;
+    }
+    EXPECT_EQ(picMain.pictureAt(QPointF(448, 0)).x(), 512) << "past the board";
+    EXPECT_EQ(picMain.shownRect(QRect(2 * 64, 4 * 64, 64, 64)), QRect(112, 224, 56, 56));
+
+    QSignalSpy clicks(&picMain, &platform::PictureBox::mouseDown);
+    for (const int d : {55, 56, 447}) {
+        QTest::mouseClick(&picMain, Qt::LeftButton, {}, QPoint(d, d));
+        ASSERT_FALSE(clicks.isEmpty());
+        const QList<QVariant> click = clicks.takeLast();
+        EXPECT_EQ(static_cast<int>(click.at(2).toFloat()) / 64, d / 56) << d;
+        EXPECT_EQ(static_cast<int>(click.at(3).toFloat()) / 64, d / 56) << d;
+    }
+
+    // Back at its own size the box maps nothing.
+    *fit = {};
+    picMain.setShownSize(QSize(512, 512));
+    EXPECT_EQ(picMain.deviceImage(1), nullptr);
+    EXPECT_EQ(picMain.pictureAt(QPointF(100.4, 300.6)), QPoint(100, 301));
 }
 
 } // namespace

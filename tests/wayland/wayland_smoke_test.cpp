@@ -189,19 +189,19 @@ TEST_P(WaylandSmoke, StartsOnWaylandShowsTheExactBoardAndEndsOnSigterm)
 
 TEST_P(WaylandSmoke, TellsTheGlobalsTheCompositorAnnounces)
 {
-    setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
-    setenv("WAYLAND_DISPLAY", m_socket.c_str(), 1);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_runtime.string()));
+    qputenv("WAYLAND_DISPLAY", QByteArray::fromStdString(m_socket));
     EXPECT_TRUE(platform::compositorOffers("wl_compositor"));
     EXPECT_TRUE(platform::compositorOffers("xdg_wm_base"));
     EXPECT_FALSE(platform::compositorOffers("wl_comp")) << "a prefix is not the name";
     EXPECT_FALSE(platform::compositorOffers("no_such_global_v1"));
     // An absolute socket path, and a socket that is not there.
-    setenv("WAYLAND_DISPLAY", (m_runtime / m_socket).c_str(), 1);
+    qputenv("WAYLAND_DISPLAY", QByteArray::fromStdString((m_runtime / m_socket).string()));
     EXPECT_TRUE(platform::compositorOffers("wl_shm"));
-    setenv("WAYLAND_DISPLAY", "no-such-socket", 1);
+    qputenv("WAYLAND_DISPLAY", "no-such-socket");
     EXPECT_FALSE(platform::compositorOffers("wl_compositor"));
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandSmoke, ::testing::Values(1, 2),
