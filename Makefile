@@ -7,6 +7,10 @@
 #            archive into dist/; make test checks them
 # make test-debian13 runs make test in a fresh Debian 13 root (as root, or through sudo), where
 #            the Debian package built here is installed and played as well
+# make windows builds the game for 64-bit Windows (and once the Qt it needs, kept in
+#            QT_MINGW_CACHE) and writes its zip and its installer into dist/
+# make test-windows runs the tests as Windows programs under Wine, and the end-to-end tests
+#            against the Windows build under Wine on private X servers
 
 JOBS ?= $(shell nproc)
 BUILD := build
@@ -14,6 +18,12 @@ ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 PACKAGE_BUILD := build-package
+WINDOWS_BUILD := build-windows
+WINE_BUILD := build-wine
+# The cross-built Qt: made in QT_MINGW_CACHE (the script's default when empty), or unpacked from
+# QT_MINGW_SHARED when that holds one made with the same configure line.
+QT_MINGW_CACHE ?=
+QT_MINGW_SHARED ?= $(abspath $(CURDIR)/../shared/qt6-mingw)
 DIST := dist
 FUZZ_SECONDS ?= 60
 DEBIAN13_BUILD := build-debian13
@@ -22,7 +32,7 @@ OTHER_DEBS ?=
 CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 .PHONY: all deps build run test test-normal test-asan test-debian13 format-check bench fuzz package screenshot \
-        format clean
+        format clean deps-windows windows test-windows
 
 all: build
 
@@ -86,9 +96,33 @@ package: deps
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	rm -f $(PACKAGE_BUILD)/mokusera_*.deb $(PACKAGE_BUILD)/mokusera-*.tar.gz
 	cd $(PACKAGE_BUILD) && cpack
-	rm -rf $(DIST)
 	mkdir -p $(DIST)
+	rm -f $(DIST)/mokusera_*.deb $(DIST)/mokusera-*.tar.gz
 	cp $(PACKAGE_BUILD)/mokusera_*.deb $(PACKAGE_BUILD)/mokusera-*.tar.gz $(DIST)/
+
+deps-windows: deps
+	@tools/install-deps-windows
+
+# Release with -O2 as the Linux package; every warning an error.
+windows: deps-windows
+	qt=$$(QT_MINGW_SHARED=$(QT_MINGW_SHARED) JOBS=$(JOBS) tools/cross-qt $(QT_MINGW_CACHE)) && \
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOKUSERA_WERROR=ON \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/tools/mingw-w64.cmake && \
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target mokusera && \
+	tools/windows-dist $(WINDOWS_BUILD) $$qt $(DIST)
+
+# The version window's layout test is left out under Wine: Wine's font metrics make one of its
+# labels 230 pixels wide against the designed 211 (see the README).
+test-windows: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine \
+	  $(CTEST) -E '^VersionWindow\.IsLaidOutAsDesigned$$'
+	cmake -S . -B $(WINE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOKUSERA_WERROR=ON \
+	  -DMOKUSERA_WINE_DIST=$(CURDIR)/$(DIST)
+	cmake --build $(WINE_BUILD) -j $(JOBS) --target wine_e2e_test
+	cd $(WINE_BUILD) && $(CTEST) -L wine
 
 screenshot: build
 	tools/with-xvfb $(BUILD)/tools/screenshot $(BUILD)/bin/mokusera docs/screenshot.png
@@ -104,4 +138,5 @@ format-check: deps
 	clang-format --dry-run -Werror $$files
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEBIAN13_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(DIST)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEBIAN13_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) \
+	  $(WINDOWS_BUILD) $(WINE_BUILD) $(DIST)

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/frmmain.h"
 #include "app/version.h"
+#include "platform/console.h"
 #include "platform/decorations.h"
 #include "platform/display.h"
 #include "platform/qtruntime.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        platform::useParentConsole();
     const app::CommandLine line = app::readCommandLine(argc, argv);
     if (const auto status = app::answerCommandLine(line, std::cout, std::cerr))
         return *status;

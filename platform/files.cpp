@@ -1,9 +1,10 @@
 #include "platform/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cstdio>
+#include <algorithm>
 
 namespace platform {
 
@@ -23,14 +24,14 @@ std::string pathUnder(const std::string& folder, const std::string& relative)
 std::string readFileStart(const std::string& path, std::size_t maxBytes)
 {
     std::string bytes(maxBytes, '\0');
-    std::size_t size = 0;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        // Unbuffered, so the system is asked for these bytes and no more.
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        size = std::fread(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    bytes.resize(size);
+    qint64 size = 0;
+    // Through Qt, which names the file to the system in its own encoding (UTF-16 on Windows, where
+    // the C library would take the path in the ANSI code page). Unbuffered, so the system is asked
+    // for these bytes and no more.
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        size = std::max<qint64>(file.read(bytes.data(), static_cast<qint64>(maxBytes)), 0);
+    bytes.resize(static_cast<std::size_t>(size));
     return bytes;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/settingsfolder.h"
 
-#include "platform/files.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -38,6 +36,24 @@ std::string settingsFolderFor(const std::string& programFolder, bool installed,
     return {};
 }
 
+std::string appDataFolderFor(const std::string& programFolder, bool installed,
+                             const std::string& appData)
+{
+    if (!installed)
+        return programFolder;
+    std::string folder = appData;
+    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    const bool drive =
+        folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/') &&
+        ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z'));
+    const bool share = folder.size() > 2 && folder.starts_with("\\\\");
+    if (!drive && !share)
+        return {};
+    return folder.back() == '\\' || folder.back() == '/' ? folder + "mokusera"
+                                                         : folder + "\\mokusera";
+}
+
 bool makeSettingsFolder(const std::string& folder)
 {
     const QFileInfo info(QString::fromStdString(folder));
@@ -48,13 +64,6 @@ bool makeSettingsFolder(const std::string& folder)
         return false;
     return QDir().mkdir(info.absoluteFilePath(),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-std::string settingsFolder(const std::string& programFolder)
-{
-    return settingsFolderFor(programFolder, fileExists(pathUnder(programFolder, installedMarker)),
-                             qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(),
-                             qEnvironmentVariable("HOME").toStdString());
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 
 // Where set.txt lives. A copy that runs from its own folder (the build folder, an unpacked
 // archive) keeps it beside the program. The installed copy, whose program folder belongs to the
-// system, keeps it in the user's configuration folder instead; only the install step puts the
+// system, keeps it in the user's configuration folder instead (the application-data folder on
+// Windows); only the install step puts the
 // marker file beside that program, so the marker alone tells the two apart.
 
 #include <string>
@@ -19,8 +20,14 @@ inline constexpr const char* installedMarker = "installed-copy";
                                             const std::string& xdgConfigHome,
                                             const std::string& home);
 
-// The rule applied to this process's environment and to the marker beside the program in
-// programFolder.
+// The same rule on Windows, where the user's application-data folder holds the settings of
+// installed programs: %APPDATA%\mokusera when appData is an absolute path (a drive or a network
+// share), empty when it is not.
+[[nodiscard]] std::string appDataFolderFor(const std::string& programFolder, bool installed,
+                                           const std::string& appData);
+
+// The rule of this system applied to this process's environment and to the marker beside the
+// program in programFolder.
 [[nodiscard]] std::string settingsFolder(const std::string& programFolder);
 
 // Makes folder and whichever of its parents are missing, each for its owner alone, as the XDG

@@ -6,7 +6,6 @@
 
 #include <QLoggingCategory>
 #include <QString>
-#include <filesystem>
 
 namespace settings {
 
@@ -31,7 +30,10 @@ bool writeSettingsFile(const std::string& path, const SettingsValues& values)
         return false;
     }
     // The user's configuration folder may not be there yet at the first OK.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    // Cut at the last separator: std::filesystem would take the path in the ANSI code page on
+    // Windows and lose a folder name that it cannot spell.
+    const std::size_t cut = path.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
     if (!folder.empty() && !platform::makeSettingsFolder(folder)) {
         qCWarning(lcSettings, "cannot make the settings folder %s",
                   qUtf8Printable(QString::fromStdString(folder)));

@@ -493,13 +493,18 @@ TEST_F(Options, EscDoesNothingEnterWorksOnlyOnAFocusedButtonAndCloseIsCancel)
 
 // The installed copy, told so by the marker beside it, keeps the file in the user's folder: made
 // at the first OK, read back at every display, nothing written beside the program.
+// The user's folder as each system names it: XDG_CONFIG_HOME, or APPDATA on Windows.
 TEST_F(Options, TheInstalledCopyKeepsItsFileInTheUsersConfigurationFolder)
 {
-    testing_support::TempFolder config;
+    testing_support::TempFolder temp;
+    const std::string config = temp.path().string();
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+    const QByteArray appData = qgetenv("APPDATA");
+    const QByteArray folder = QString::fromStdString(config).toUtf8();
+    qputenv("XDG_CONFIG_HOME", folder);
+    qputenv("APPDATA", folder);
     writeBytes(platform::pathUnder(rt.folder, platform::installedMarker), "");
-    const std::string userFile = config.file("mokusera/set.txt");
+    const std::string userFile = platform::pathUnder(config, "mokusera/set.txt");
 
     fromOptions([&] { click(button("cmdOK")); });
     EXPECT_EQ(readBytes(userFile), initialFile);
@@ -513,6 +518,25 @@ TEST_F(Options, TheInstalledCopyKeepsItsFileInTheUsersConfigurationFolder)
         click(button("cmdCancel"));
     });
     qputenv("XDG_CONFIG_HOME", xdg);
+    qputenv("APPDATA", appData);
+}
+
+// A player's folders often have Japanese names; the C library would take such a name in the
+// ANSI code page on Windows and never find the file again.
+TEST_F(Options, AFolderWithAJapaneseNameKeepsAndReadsBackItsFile)
+{
+    rt.folder = platform::pathUnder(rt.folder, "モクセラ 設定");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(rt.folder)));
+
+    fromOptions([&] { click(button("cmdOK")); });
+    EXPECT_EQ(readBytes(setTxt()), initialFile);
+
+    const SettingsValues stored{false, true, false, true, false, 2, true, false};
+    writeBytes(setTxt(), settings::formatSettings(stored));
+    fromOptions([&] {
+        EXPECT_EQ(controls(), stored);
+        click(button("cmdCancel"));
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // The fixture of the end-to-end tests: the real program started from a program folder of its own
 // in a real X server, driven by real pointer and key events, judged by the pixels on the screen.
 
+#include "gameprogram.h"
 #include "rules/game.h"
 #include "support/boardpicture.h"
 #include "support/boards.h"
@@ -58,15 +59,14 @@ protected:
                  ("mokusera-e2e-" + std::to_string(QCoreApplication::applicationPid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(MOKUSERA_EXE, folder / "mokusera");
+        installProgram(folder);
         if (!settings.empty())
             std::ofstream(folder / "set.txt", std::ios::binary) << settings;
         std::vector<std::string> env;
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
         env.insert(env.end(), environment.begin(), environment.end());
-        program =
-            std::make_unique<Process>((folder / "mokusera").string(), Process::Options{.env = env});
+        program = startProgram(folder, env);
         window = x.waitForWindow(title);
         ASSERT_NE(window, 0u) << "the main window did not appear";
         if (settle)
@@ -95,6 +95,34 @@ protected:
     {
         const Rect b = board();
         x.click(b.x + (cx - 1) * cell() + cell() / 2, b.y + (cy - 1) * cell() + cell() / 2, button);
+    }
+
+    // A move on cell (cx, cy), clicked again while the board stays as it was: a window system
+    // may show the last picture of the computer's move a moment before the board takes clicks
+    // again (Wine does), and a click in that moment is rightly ignored. A second click on a cell
+    // that was taken meanwhile is ignored as well.
+    void playCell(int cx, int cy)
+    {
+        const auto before = x.grab(board());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickCell(cx, cy);
+            for (int waited = 0; waited < 2000; waited += 50) {
+                if (x.grab(board()) != before)
+                    return;
+                pause(50);
+            }
+        }
+    }
+
+    // The pass question, asked with the right button the same way; 0 when no box came.
+    Window askPass()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickCell(1, 1, 3);
+            if (const Window box = waitForBox(2000))
+                return box;
+        }
+        return 0;
     }
 
     // Waits until two grabs 650 ms apart agree: longer than the pause after the human's move, so

@@ -149,8 +149,21 @@ bool XSession::waitForFocus(Window window, int timeoutMs)
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(m_display, &focus, &revert);
-        if (focus == window)
-            return true;
+        // Some programs (Wine's) give the focus to a window inside their top-level one.
+        const IgnoreErrors ignore(m_display);
+        for (int depth = 0; focus > PointerRoot && depth < 8; ++depth) {
+            if (focus == window)
+                return true;
+            ::Window root = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, focus, &root, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            focus = parent == root ? 0 : parent;
+        }
         if (waited >= timeoutMs)
             return false;
         pause(10);
@@ -240,6 +253,9 @@ void XSession::requestClose(Window window)
 std::vector<std::uint32_t> XSession::grab(const Rect& rect)
 {
     std::vector<std::uint32_t> pixels;
+    // A window that is being placed may reach past the screen for a moment; such a grab gives no
+    // picture instead of ending the test program.
+    const IgnoreErrors ignore(m_display);
     XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), rect.x, rect.y,
                               static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
                               AllPlanes, ZPixmap);

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/settingsfolder.h"
+#include "settingsfolderhere.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -49,44 +50,57 @@ TEST_P(SettingsFolderRule, FollowsTheMarkerAndTheEnvironment)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFolderRule, ::testing::ValuesIn(folderCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// The rule over the real environment and a real marker file.
-class SettingsFolderHere : public ::testing::Test {
-protected:
-    SettingsFolderHere() : m_xdg(qgetenv("XDG_CONFIG_HOME")), m_home(qgetenv("HOME"))
-    {
-        EXPECT_TRUE(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", "/config");
-        qputenv("HOME", "/home/player");
-    }
-    ~SettingsFolderHere() override
-    {
-        qputenv("XDG_CONFIG_HOME", m_xdg);
-        qputenv("HOME", m_home);
-    }
-
-    std::string program() const { return QDir::toNativeSeparators(m_dir.path()).toStdString(); }
-    void putMarker(const QString& name)
-    {
-        QFile marker(m_dir.filePath(name));
-        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    }
-
-    QTemporaryDir m_dir;
-    QByteArray m_xdg;
-    QByteArray m_home;
+struct AppDataCase {
+    const char* name;
+    bool installed;
+    const char* appData; // "" when unset
+    const char* expected;
 };
+
+const AppDataCase appDataCases[] = {
+    {"PortableKeepsItsFolder", false, "C:\\Users\\u\\AppData\\Roaming", "D:\\Games\\mokusera"},
+    {"InstalledUsesAppData", true, "C:\\Users\\u\\AppData\\Roaming",
+     "C:\\Users\\u\\AppData\\Roaming\\mokusera"},
+    {"TrailingSeparatorsDropped", true, "C:\\Users\\u\\AppData\\Roaming\\\\",
+     "C:\\Users\\u\\AppData\\Roaming\\mokusera"},
+    {"AppDataAtTheDrivesRoot", true, "e:\\", "e:\\mokusera"},
+    {"NetworkShare", true, "\\\\server\\home\\u", "\\\\server\\home\\u\\mokusera"},
+    {"RelativeAppDataGivesNoFolder", true, "AppData\\Roaming", ""},
+    {"DriveRelativeGivesNoFolder", true, "C:AppData", ""},
+    {"UnixPathGivesNoFolder", true, "/home/u", ""},
+    {"NothingSetGivesNoFolder", true, "", ""},
+};
+
+class AppDataFolderRule : public ::testing::TestWithParam<AppDataCase> {};
+
+TEST_P(AppDataFolderRule, FollowsTheMarkerAndAppData)
+{
+    const AppDataCase& c = GetParam();
+    const std::string program = c.installed ? "C:\\Program Files\\mokusera" : c.expected;
+    EXPECT_EQ(platform::appDataFolderFor(program, c.installed, c.appData), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppDataFolderRule, ::testing::ValuesIn(appDataCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A player's folders often have Japanese names: what is kept in one is read back from it.
+TEST(SettingsFolderName, AJapaneseFolderIsMadeWrittenAndReadBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder =
+        QDir::toNativeSeparators(dir.filePath(QStringLiteral("ユーザー/設定"))).toStdString();
+    ASSERT_TRUE(platform::makeSettingsFolder(folder));
+    const std::string path = platform::pathUnder(folder, "set.txt");
+    ASSERT_TRUE(platform::replaceFile(path, "#TRUE#\r\n#FALSE#\r\n"));
+    EXPECT_TRUE(platform::fileExists(path));
+    EXPECT_EQ(platform::readFileStart(path, 100), "#TRUE#\r\n#FALSE#\r\n");
+    EXPECT_EQ(platform::readFileStart(path, 4), "#TRU");
+}
 
 TEST_F(SettingsFolderHere, WithoutTheMarkerTheProgramFolder)
 {
     EXPECT_EQ(platform::settingsFolder(program()), program());
-}
-
-TEST_F(SettingsFolderHere, WithTheMarkerTheUsersFolder)
-{
-    putMarker(QString::fromLatin1(platform::installedMarker));
-    EXPECT_EQ(platform::settingsFolder(program()), "/config/mokusera");
-    qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(platform::settingsFolder(program()), "/home/player/.config/mokusera");
 }
 
 TEST_F(SettingsFolderHere, OnlyAFileOfTheMarkersNameCounts)

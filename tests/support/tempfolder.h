@@ -3,10 +3,10 @@
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 
 #include <QDir>
+#include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace testing_support {
@@ -38,18 +38,21 @@ private:
     std::filesystem::path m_path;
 };
 
+// Both name the file in UTF-8, through Qt, so that a name in any script reaches the system.
 inline void writeBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 // The whole file, or "<missing>" when it cannot be opened.
 inline std::string readBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return file.readAll().toStdString();
 }
 
 } // namespace testing_support
