@@ -33,8 +33,10 @@
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace view {
 
@@ -125,13 +127,17 @@ QImage makeBoardPicture(DeviceCell cell)
     const int frame = measure(2, c);
     const int line = measure(1, c);
     QImage image(side, side, QImage::Format_RGB32);
-    image.fill(boardBlue);
     const auto onLine = [&](int i) { return i < frame || i >= side - frame || i % c >= c - line; };
+    // A row off the lines is the same everywhere; a row on one is black.
+    std::vector<QRgb> between(static_cast<std::size_t>(side));
+    for (int x = 0; x < side; ++x)
+        between[static_cast<std::size_t>(x)] = onLine(x) ? black : boardBlue;
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            if (onLine(x) || onLine(y))
-                row[x] = black;
+        if (onLine(y))
+            std::fill_n(row, side, black);
+        else
+            std::copy(between.begin(), between.end(), row);
     }
     // In doubled coordinates the crossing's centre and the pixel centres are whole numbers.
     const std::int64_t radius2 = 40LL * c * c; // (2·√10·c/64)², times 4096
@@ -177,16 +183,18 @@ QImage makeTileSheet(DeviceCell cell)
     QImage sheet(3 * c, 2 * c, QImage::Format_RGB32);
     sheet.fill(white);
     for (int w = 0; w < c; ++w) {
+        auto* image = reinterpret_cast<QRgb*>(sheet.scanLine(w));
+        auto* mask = reinterpret_cast<QRgb*>(sheet.scanLine(c + w));
         for (int u = 0; u < c; ++u) {
             if (inDisc(u, w)) {
-                sheet.setPixel(u, w, black);                             // black stone
-                sheet.setPixel(u, c + w, black);                         // its mask
-                sheet.setPixel(c + u, w, outline(u, w) ? black : white); // white stone
-                sheet.setPixel(c + u, c + w, black);                     // its mask
+                image[u] = black;                             // black stone
+                mask[u] = black;                              // its mask
+                image[c + u] = outline(u, w) ? black : white; // white stone
+                mask[c + u] = black;                          // its mask
             }
             if (u >= squareFrom && u <= squareTo && w >= squareFrom && w <= squareTo) {
-                sheet.setPixel(2 * c + u, w, red);
-                sheet.setPixel(2 * c + u, c + w, black);
+                image[2 * c + u] = red;
+                mask[2 * c + u] = black;
             }
         }
     }
