@@ -39,6 +39,20 @@ private:
     int (*m_previous)(Display*, XErrorEvent*) = nullptr;
 };
 
+// The window's parent, or 0 for a top-level window (the root's child) and on an error.
+Window parentOf(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent == root ? 0 : parent;
+}
+
 } // namespace
 
 void pause(int ms)
@@ -154,15 +168,7 @@ bool XSession::waitForFocus(Window window, int timeoutMs)
         for (int depth = 0; focus > PointerRoot && depth < 8; ++depth) {
             if (focus == window)
                 return true;
-            ::Window root = 0;
-            ::Window parent = 0;
-            ::Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(m_display, focus, &root, &parent, &children, &count))
-                break;
-            if (children)
-                XFree(children);
-            focus = parent == root ? 0 : parent;
+            focus = parentOf(m_display, focus);
         }
         if (waited >= timeoutMs)
             return false;
@@ -231,10 +237,58 @@ void XSession::key(const std::string& keysym, const std::vector<std::string>& mo
     XTestFakeKeyEvent(m_display, code(keysym), True, CurrentTime);
     XSync(m_display, False);
     pause(10);
+    // A window that closes on the press (a dialog's OK, a menu's item) takes the focus with it,
+    // and until the window manager hands it on, a key that comes up reaches no window. A program
+    // that keeps its own key state (Wine) then holds the key down for good and takes its next
+    // press for a repeat. So the key comes up only once a program's window has the focus; the
+    // server is held meanwhile, so that the focus cannot move between the look and the release.
+    for (int waited = 0;; waited += 10) {
+        XGrabServer(m_display);
+        if (focusOnClient() || waited >= 3000)
+            break;
+        XUngrabServer(m_display);
+        XSync(m_display, False);
+        pause(10);
+    }
     XTestFakeKeyEvent(m_display, code(keysym), False, CurrentTime);
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
         XTestFakeKeyEvent(m_display, code(*it), False, CurrentTime);
     XSync(m_display, False);
+    XUngrabServer(m_display);
+    XSync(m_display, False);
+}
+
+bool XSession::hasProperty(Window window, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    return type != None;
+}
+
+bool XSession::focusOnClient()
+{
+    const IgnoreErrors ignore(m_display);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    if (focus <= PointerRoot || focus == DefaultRootWindow(m_display) || !isMapped(focus))
+        return false;
+    if (!hasProperty(DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK"))
+        return true; // no window manager, no frames
+    // The program's window or one inside it, which the window manager marks with WM_STATE.
+    for (int depth = 0; focus && depth < 8; ++depth) {
+        if (hasProperty(focus, "WM_STATE"))
+            return true;
+        focus = parentOf(m_display, focus);
+    }
+    return false;
 }
 
 void XSession::requestClose(Window window)

@@ -64,6 +64,10 @@ public:
 
 private:
     std::string titleOf(Window window);
+    // True while the keyboard focus is on a program's mapped window (or inside one), not on none,
+    // the root or a window manager's frame.
+    bool focusOnClient();
+    bool hasProperty(Window window, const char* name);
     _XDisplay* m_display = nullptr;
 };
 
