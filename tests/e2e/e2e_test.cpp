@@ -40,7 +40,7 @@ TEST_F(Game, StartGrowsTheFourStonesAndAClickPlaysAMove)
     waitUntilTakesMoves();
 
     // White at (5, 3) turns (5, 4); black answers with one of its legal moves.
-    clickCell(5, 3);
+    playCell(5, 3);
     const auto screen = waitForAnswer();
     rules::Grid afterMove = startingPosition();
     afterMove(5, 3) = afterMove(5, 4) = rules::White;
@@ -57,8 +57,7 @@ TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
     waitUntilTakesMoves();
     const auto start = x.grab(board());
 
-    clickCell(1, 1, 3); // right button
-    Window box = waitForBox();
+    Window box = askPass(); // right button
     ASSERT_NE(box, 0u) << "no pass question";
     ASSERT_TRUE(answer(box, "Escape")); // No
     // Time for a box to appear, were one to follow No.

@@ -146,12 +146,11 @@ TEST_P(FullGame, PlaysToTheResult)
             for (int cy = 1; cy <= 8 && !played; ++cy)
                 if (model.CanPut(cx, cy, model.PlayerColor)) {
                     model.PlayerMove(cx, cy);
-                    clickCell(cx, cy);
+                    playCell(cx, cy);
                     played = true;
                 }
         if (!played) { // pass: right click, Yes
-            clickCell(1, 1, 3);
-            const Window box = waitForBox();
+            const Window box = askPass();
             ASSERT_NE(box, 0u) << "no pass question";
             ASSERT_TRUE(answer(box, "Return"));
         }

@@ -68,7 +68,7 @@ protected:
         if (scale != 1)
             env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
         env.insert(env.end(), environment.begin(), environment.end());
-        if (accessible) {
+        if (accessible && boardStateReadable()) {
             if (!bus)
                 bus = std::make_unique<AccessBus>();
             ASSERT_TRUE(bus->valid()) << "no session bus with an AT-SPI bus on it";
@@ -145,15 +145,40 @@ protected:
 
     // Waits until the board takes a move again, as its busy state on the accessibility bus tells
     // (the end of a pause shows nowhere on the screen); needs accessible set before launch().
-    void waitUntilTakesMoves(int timeoutMs = 20000) { waitForBusy(false, timeoutMs); }
+    // Where no bus tells it (the Windows build under Wine), it gives the pause its time, and the
+    // moves are made with playCell and askPass, which click again while nothing changed.
+    void waitUntilTakesMoves(int timeoutMs = 20000)
+    {
+        if (boardStateReadable())
+            waitForBusy(false, timeoutMs);
+        else
+            pause(600);
+    }
 
     // After a move the human made: waits until the board has taken it (it is busy) and then
-    // until it takes a move again, the computer's answer drawn; returns the board then.
+    // until it takes a move again, the computer's answer drawn; returns the board then. Where no
+    // bus tells it, until two grabs 650 ms apart agree, longer than the pause after the move.
     std::vector<std::uint32_t> waitForAnswer()
     {
+        if (!boardStateReadable())
+            return waitForStableBoard();
         waitForBusy(true, 5000);
         waitUntilTakesMoves();
         return x.grab(board());
+    }
+
+    std::vector<std::uint32_t> waitForStableBoard()
+    {
+        auto last = x.grab(board());
+        for (int i = 0; i < 30; ++i) {
+            pause(650);
+            auto now = x.grab(board());
+            if (now == last)
+                return now;
+            last = std::move(now);
+        }
+        ADD_FAILURE() << "the board never came to rest";
+        return last;
     }
 
     void waitForBusy(bool busy, int timeoutMs)

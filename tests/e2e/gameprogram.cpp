@@ -14,4 +14,9 @@ std::unique_ptr<testing_support::Process> startProgram(const std::filesystem::pa
         (folder / "mokusera").string(), testing_support::Process::Options{.env = env});
 }
 
+bool boardStateReadable()
+{
+    return true;
+}
+
 } // namespace e2e

@@ -17,7 +17,8 @@
 namespace {
 
 using e2e::expectedBoard;
-using e2e::Game;
+// The Windows build's own tests, in a suite of their own beside the shared ones.
+using WindowsGame = e2e::Game;
 using e2e::pause;
 using e2e::QuietRuntime;
 using e2e::Window;
@@ -106,7 +107,7 @@ TEST(WindowsProgram, VersionAndHelpAnswerOnItsOutputWithoutADisplay)
 
 // The help command hands the page to whatever the system opens .htm files with: here a stand-in
 // that writes down what it was given.
-TEST_F(Game, HelpHandsThePageToTheSystemsBrowser)
+TEST_F(WindowsGame, HelpHandsThePageToTheSystemsBrowser)
 {
     const std::filesystem::path opened = folder / "opened.txt";
     ASSERT_EQ(e2e::shell("wine reg add 'HKCR\\htmlfile\\shell\\open\\command' /ve /f /d "
@@ -141,7 +142,7 @@ std::string boxText(e2e::XSession& x)
 
 // The boxes of a whole game say what they are for: the pass question and its refusal, the
 // computer's passes, and the result with both counts.
-TEST_F(Game, TheBoxesOfAWholeGameSayTheirTexts)
+TEST_F(WindowsGame, TheBoxesOfAWholeGameSayTheirTexts)
 {
     QuietRuntime quiet;
     rules::Game model(quiet, {}, [] { return rules::Level::One; });

@@ -76,4 +76,9 @@ std::unique_ptr<testing_support::Process> startProgram(const std::filesystem::pa
     return startWindowsProgram(folder / "mokusera.exe", {}, env);
 }
 
+bool boardStateReadable()
+{
+    return false;
+}
+
 } // namespace e2e
