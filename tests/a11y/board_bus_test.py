@@ -174,6 +174,11 @@ def main():
         dialog = yield from client.wait_for(
             "the options dialog", lambda: next((w for w in app if w.name == "オプション"), None))
         ok = named(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON)
+        # A click at the button's place lands on it only once the dialog is on the screen.
+        yield from client.wait_for(
+            "the OK button on the screen",
+            lambda: ok.getState().contains(pyatspi.STATE_SHOWING) and
+            ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0)
         yield from client.pause(0.3)
         client.click(ok)
         # The four cells' name changes come one by one: wait for all of them.
