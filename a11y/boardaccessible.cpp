@@ -16,23 +16,28 @@ namespace {
 
 class BoardAccessible;
 
+// An accessible part of the board with no object of its own, no children and read-only text.
+class Leaf : public QAccessibleInterface {
+public:
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+};
+
 // A cell is an item of the group, named by its place and what it holds: a screen reader then
 // reads it alone, in speech and braille alike. It offers no table-cell interface, through which a
 // screen reader would find the grid and read the whole row at every move to a new row.
-class CellAccessible : public QAccessibleInterface {
+class CellAccessible : public Leaf {
 public:
     CellAccessible(BoardAccessible& table, int x, int y) : m_table(table), m_x(x), m_y(y) {}
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
@@ -47,7 +52,7 @@ class NotificationAccessible;
 
 // The words of an announcement, the one child of its notification: screen readers take a
 // notification's words from the labels it holds, for speech and for the braille display alike.
-class AnnouncementText : public QAccessibleInterface {
+class AnnouncementText : public Leaf {
 public:
     explicit AnnouncementText(NotificationAccessible& notification) : m_notification(notification)
     {
@@ -56,18 +61,12 @@ public:
     void setWords(const QString& text) { m_text = text; }
 
     bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name ? m_text : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override { return {}; }
