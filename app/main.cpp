@@ -4,8 +4,9 @@
 #include "platform/console.h"
 #include "platform/decorations.h"
 #include "platform/display.h"
-#include "platform/fontsahead.h"
+#include "platform/startup.h"
 #include "platform/qtruntime.h"
+#include "platform/window.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     platform::QtRuntime runtime;
     app::FrmMain frmMain(runtime);
     runtime.setMainWindow(&frmMain);
+    platform::afterFirstPaint(frmMain, platform::returnFreedMemory);
     // The window's first size comes from the text of its menus.
     fonts.wait();
     {

@@ -1,10 +1,11 @@
 #include "platform/icon.h"
 
+#include "platform/window.h"
+
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 #include <algorithm>
 #include <cstring>
 
@@ -174,34 +175,8 @@ QIcon pixelArtIcon(const QImage& art)
 
 void setPixelArtWindowIcon(QWidget& window, const QImage& art)
 {
-    // Waits for the window's first paint, then adds the larger renditions once that frame is
-    // out, the next time round the event loop.
-    class AfterFirstPaint : public QObject {
-    public:
-        AfterFirstPaint(QWidget& window, QImage art) : QObject(&window), m_art(std::move(art))
-        {
-            window.installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) {
-                watched->removeEventFilter(this);
-                QTimer::singleShot(0, this, [this] {
-                    static_cast<QWidget*>(parent())->setWindowIcon(pixelArtIcon(m_art));
-                    deleteLater();
-                });
-            }
-            return false;
-        }
-
-    private:
-        QImage m_art;
-    };
-
     window.setWindowIcon(QIcon(new PixelArtEngine(art, 2 * art.width())));
-    new AfterFirstPaint(window, art);
+    afterFirstPaint(window, [&window, art] { window.setWindowIcon(pixelArtIcon(art)); });
 }
 
 IconLabel::IconLabel(QIcon icon, QSize size, QWidget* parent)

@@ -1,9 +1,12 @@
 #include "platform/window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -83,6 +86,46 @@ QRect availableArea(const QWidget& window)
 QMargins frameMargins(const QWidget& window)
 {
     return frameOf(window, ownerOf(window));
+}
+
+namespace {
+
+// The calls waiting for a window's first paint.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+    void add(std::function<void()> done) { m_calls.push_back(std::move(done)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                for (const std::function<void()>& done : m_calls)
+                    done();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::function<void()>> m_calls;
+};
+
+} // namespace
+
+void afterFirstPaint(QWidget& window, std::function<void()> done)
+{
+    FirstPaintWatch* watch = nullptr;
+    for (QObject* child : window.children())
+        if (auto* found = dynamic_cast<FirstPaintWatch*>(child))
+            watch = found;
+    if (!watch)
+        watch = new FirstPaintWatch(window);
+    watch->add(std::move(done));
 }
 
 } // namespace platform

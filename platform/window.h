@@ -9,6 +9,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <functional>
 
 class QWidget;
 
@@ -22,5 +23,10 @@ void centreOnOwner(QWidget& window, const QWidget& owner);
 QRect availableArea(const QWidget& window);
 // The window's frame, as far as it is known, by the rule above.
 QMargins frameMargins(const QWidget& window);
+
+// Calls done once window has painted for the first time, the next time round the event loop, so
+// that the first frame goes out before. Calls given before the window is first shown; several are
+// made in the order given.
+void afterFirstPaint(QWidget& window, std::function<void()> done);
 
 } // namespace platform

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -154,6 +155,40 @@ TEST(Placement, CentresOnTheScreenAndKeepsTheWindowInsideIt)
     owner.move(area.center() - QPoint(100, 80));
     platform::centreOnOwner(dialog, owner);
     EXPECT_EQ(dialog.frameGeometry().center(), owner.frameGeometry().center());
+}
+
+TEST(FirstPaint, CallsComeOnceAfterThePaintInTheirOrder)
+{
+    QWidget window;
+    window.resize(200, 100);
+    std::vector<std::string> calls;
+    bool painted = false;
+    class Painted : public QObject {
+    public:
+        explicit Painted(bool& painted) : m_painted(painted) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            m_painted = m_painted || event->type() == QEvent::Paint;
+            return false;
+        }
+
+    private:
+        bool& m_painted;
+    } seen(painted);
+    window.installEventFilter(&seen);
+    const auto call = [&](const char* name) {
+        return [&calls, &painted, name] { calls.push_back(painted ? name : "before the paint"); };
+    };
+    platform::afterFirstPaint(window, call("first"));
+    platform::afterFirstPaint(window, call("second"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.empty()) << "called before the window was shown";
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 2; }, 5000));
+    window.update();
+    QTest::qWait(100);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(EventPump, WaitForEventsReturnsAtTheTimeoutOrAtAnEvent)

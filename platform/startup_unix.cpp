@@ -1,6 +1,9 @@
-#include "platform/fontsahead.h"
+#include "platform/startup.h"
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -27,6 +30,13 @@ void FontsAhead::wait()
 {
     if (m_reader.joinable())
         m_reader.join();
+}
+
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/fontsahead.h"
+#include "platform/startup.h"
 
 namespace platform {
 
@@ -8,5 +8,8 @@ FontsAhead::FontsAhead() = default;
 FontsAhead::~FontsAhead() = default;
 
 void FontsAhead::wait() {}
+
+// Left to the Windows heap, which decommits what it holds free beyond thresholds of its own.
+void returnFreedMemory() {}
 
 } // namespace platform

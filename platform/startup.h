@@ -1,8 +1,8 @@
 #pragma once
 
-// The font configuration read ahead of the first text.
+// Start-up made quicker and lighter.
 //
-// The first time Qt measures text, it waits for fontconfig to read its configuration files:
+// The font configuration read ahead of the first text: the first time Qt measures text, it waits for fontconfig to read its configuration files:
 // about a third of all the work before the first frame, and none of it needs Qt. A FontsAhead made
 // at the start of main has another processor read them while Qt connects to the window system,
 // and wait() hands them over before the first text is measured. fontconfig keeps one
@@ -28,5 +28,9 @@ public:
 private:
     std::thread m_reader;
 };
+
+// Gives the memory that the start-up used and has freed back to the system, where the allocator
+// would keep it for later: call it once the first frame is out.
+void returnFreedMemory();
 
 } // namespace platform
