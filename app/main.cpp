@@ -4,8 +4,8 @@
 #include "platform/console.h"
 #include "platform/decorations.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "platform/qtruntime.h"
+#include "platform/startup.h"
 #include "platform/window.h"
 
 #include <QApplication>

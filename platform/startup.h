@@ -2,12 +2,12 @@
 
 // Start-up made quicker and lighter.
 //
-// The font configuration read ahead of the first text: the first time Qt measures text, it waits for fontconfig to read its configuration files:
-// about a third of all the work before the first frame, and none of it needs Qt. A FontsAhead made
-// at the start of main has another processor read them while Qt connects to the window system,
-// and wait() hands them over before the first text is measured. fontconfig keeps one
-// configuration per process, so Qt then finds it read. Where the system draws text without
-// fontconfig (Windows), it does nothing.
+// The font configuration read ahead of the first text. The first time Qt measures text, it waits
+// for fontconfig to read its configuration files: about a third of all the work before the first
+// frame, and none of it needs Qt. A FontsAhead made at the start of main has another processor
+// read them while Qt connects to the window system, and wait() hands them over before the first
+// text is measured. fontconfig keeps one configuration per process, so Qt then finds it read.
+// Where the system draws text without fontconfig (Windows), it does nothing.
 
 #include <thread>
 

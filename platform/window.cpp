@@ -93,7 +93,10 @@ namespace {
 // The calls waiting for a window's first paint.
 class FirstPaintWatch : public QObject {
 public:
-    explicit FirstPaintWatch(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    explicit FirstPaintWatch(QWidget& window) : QObject(&window)
+    {
+        window.installEventFilter(this);
+    }
 
     void add(std::function<void()> done) { m_calls.push_back(std::move(done)); }
 
