@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace view {
@@ -209,7 +210,11 @@ public:
     QImage image() const override
     {
         QImage image(size(), QImage::Format_RGB32);
-        fillImage(image, m_fills.data(), m_fills.data() + m_fills.size());
+        uchar* const bits = image.bits();
+        for (int y = 0; y < m_side; ++y)
+            std::memcpy(bits + y * image.bytesPerLine(), m_row.constBits(),
+                        static_cast<std::size_t>(m_row.bytesPerLine()));
+        fillImage(image, m_fills.data() + m_down, m_fills.data() + m_fills.size());
         return atRatio(std::move(image), m_ratio);
     }
     void paint(QPainter& painter) const override
