@@ -39,12 +39,12 @@ FrmMain::FrmMain(platform::Runtime& runtime)
     auto* client = new QWidget(this);
     client->setFixedSize(512, 512);
     auto fit = std::make_shared<view::BoardFit>();
-    picMain = new platform::PictureBox(view::makeBoardPicture(),
+    picMain = new platform::PictureBox(view::boardPicture(),
                                        std::make_shared<view::BoardRendition>(fit), client);
     m_access = &a11y::installBoardAccessible(*picMain, m_game.Board);
     picMain->move(0, 0);
     picMain->setFocusPolicy(Qt::StrongFocus);
-    picTip = new platform::PictureBox(view::makeTileSheet(),
+    picTip = new platform::PictureBox(view::tileSheetPicture(),
                                       std::make_shared<view::TileRendition>(fit), client);
     picTip->setObjectName(QStringLiteral("picTip"));
     picTip->move(312, 376);

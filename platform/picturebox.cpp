@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #ifdef MOKUSERA_XCB
 #include <dlfcn.h>
@@ -75,36 +76,89 @@ std::optional<QPoint> pointerInWindow(const QWidget& widget)
 #endif
 }
 
+class StoredPicture final : public Picture {
+public:
+    explicit StoredPicture(QImage image) : m_image(std::move(image))
+    {
+        m_image.convertTo(QImage::Format_RGB32);
+    }
+    QSize size() const override { return m_image.size(); }
+    qreal devicePixelRatio() const override { return m_image.devicePixelRatio(); }
+    // Shared, not copied, until drawn into.
+    QImage image() const override { return m_image; }
+    void paint(QPainter& painter) const override
+    {
+        QImage unscaled = m_image;
+        unscaled.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(0, 0), unscaled);
+    }
+
+private:
+    QImage m_image;
+};
+
+// Each pixel of a picture drawn at ratio covers whole device pixels, where a picture painted as
+// fills gives what its image scaled by the window system gives.
+bool wholePixels(qreal ratio)
+{
+    return ratio >= 1 && qFuzzyCompare(ratio, std::round(ratio));
+}
+
 } // namespace
 
+std::shared_ptr<const Picture> storedPicture(QImage image)
+{
+    return std::make_shared<StoredPicture>(std::move(image));
+}
+
 PictureBox::PictureBox(QImage picture, QWidget* parent)
-    : PictureBox(std::move(picture), nullptr, parent)
+    : PictureBox(storedPicture(std::move(picture)), nullptr, parent)
 {
 }
 
-PictureBox::PictureBox(QImage picture, std::shared_ptr<const Rendition> rendition, QWidget* parent)
-    : QWidget(parent), m_picture(std::move(picture).convertToFormat(QImage::Format_RGB32)),
-      m_image(m_picture), m_rendition(std::move(rendition))
+PictureBox::PictureBox(std::shared_ptr<const Picture> picture,
+                       std::shared_ptr<const Rendition> rendition, QWidget* parent)
+    : QWidget(parent), m_picture(std::move(picture)), m_rendition(std::move(rendition))
 {
-    setFixedSize(m_picture.size());
+    setFixedSize(m_picture->size());
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+const QImage& PictureBox::image() const
+{
+    if (m_image.isNull())
+        m_image = m_picture->image();
+    return m_image;
+}
+
+QImage& PictureBox::image()
+{
+    std::as_const(*this).image();
+    return m_image;
+}
+
+void PictureBox::deviceAt(qreal ratio) const
+{
+    if (ratio == m_deviceRatio)
+        return;
+    m_deviceRatio = ratio;
+    m_devicePicture = m_rendition->picture(ratio);
+    m_device = QImage();
 }
 
 const QImage* PictureBox::deviceImage(qreal ratio) const
 {
     if (!m_rendition)
         return nullptr;
-    if (ratio != m_deviceRatio) {
-        m_deviceRatio = ratio;
-        m_devicePicture = m_rendition->picture(ratio);
-        if (!m_devicePicture.isNull())
-            m_devicePicture.convertTo(QImage::Format_RGB32);
-        m_device = m_devicePicture;
-        if (!m_device.isNull())
-            for (const Blit& blit : m_blits)
-                blitDevice(blit);
+    deviceAt(ratio);
+    if (!m_devicePicture)
+        return nullptr;
+    if (m_device.isNull()) {
+        m_device = m_devicePicture->image();
+        for (const Blit& blit : m_blits)
+            blitDevice(blit);
     }
-    return m_device.isNull() ? nullptr : &m_device;
+    return &m_device;
 }
 
 QRect PictureBox::placed(const QRect& logical, qreal ratio) const
@@ -137,7 +191,7 @@ void PictureBox::bitBlt(int x, int y, int w, int h, const PictureBox& src, int s
 void PictureBox::stretchBlt(int x, int y, int w, int h, const PictureBox& src, int sx, int sy,
                             int sw, int sh, Rop rop)
 {
-    StretchBlt(m_image, x, y, w, h, src.image(), sx, sy, sw, sh, rop);
+    StretchBlt(image(), x, y, w, h, src.image(), sx, sy, sw, sh, rop);
     if (!m_rendition)
         return;
     const Blit blit{x, y, w, h, &src, sx, sy, sw, sh, rop};
@@ -148,9 +202,9 @@ void PictureBox::stretchBlt(int x, int y, int w, int h, const PictureBox& src, i
 
 void PictureBox::clear()
 {
-    m_image = m_picture;
+    m_image = QImage();
     m_blits.clear();
-    m_device = m_devicePicture;
+    m_device = QImage();
 }
 
 void PictureBox::setShownSize(const QSize& size)
@@ -162,7 +216,7 @@ void PictureBox::setShownSize(const QSize& size)
 void PictureBox::redrawDevice()
 {
     m_deviceRatio = 0;
-    m_devicePicture = QImage();
+    m_devicePicture = nullptr;
     m_device = QImage();
     update();
 }
@@ -206,8 +260,8 @@ QRect PictureBox::shownRect(const QRect& pictureRect) const
 
 QPoint PictureBox::pictureAtDevice(QPoint device, qreal ratio) const
 {
-    return {pictureCoordinate(device.x(), m_picture.width(), ratio),
-            pictureCoordinate(device.y(), m_picture.height(), ratio)};
+    return {pictureCoordinate(device.x(), m_picture->size().width(), ratio),
+            pictureCoordinate(device.y(), m_picture->size().height(), ratio)};
 }
 
 QPoint PictureBox::pictureAt(QPointF position) const
@@ -268,23 +322,35 @@ void PictureBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     QRect r = m_frame;
     int w = m_frameWidth;
-    if (const QImage* device = deviceImage(devicePixelRatioF())) {
-        // One image pixel to each device pixel: its own ratio makes it the box's logical size.
+    const qreal shownRatio = devicePixelRatioF();
+    if (m_rendition)
+        deviceAt(shownRatio);
+    if (m_devicePicture) {
+        // One picture pixel to each device pixel: its own ratio makes it the box's logical size.
         // The frame is laid in the same pixels, its bands of one whole width, as wide beside the
         // cells as drawn as beside the picture's.
-        const qreal ratio = device->devicePixelRatio();
-        if (!shownAtOwnSize() && QSizeF(device->size()) / ratio != QSizeF(size()))
+        const qreal ratio = m_devicePicture->devicePixelRatio();
+        if (!shownAtOwnSize() && QSizeF(m_devicePicture->size()) / ratio != QSizeF(size()))
             painter.fillRect(rect(), Qt::black); // what the picture leaves of the box
-        painter.drawImage(QPointF(0, 0), *device);
+        if (m_device.isNull() && m_blits.empty() && qFuzzyCompare(ratio, shownRatio)) {
+            painter.save();
+            painter.scale(1 / ratio, 1 / ratio);
+            m_devicePicture->paint(painter);
+            painter.restore();
+        } else {
+            painter.drawImage(QPointF(0, 0), *deviceImage(shownRatio));
+        }
         painter.scale(1 / ratio, 1 / ratio);
-        const int across = m_picture.width();
+        const int across = m_picture->size().width();
         const qreal scale =
             (m_rendition->place(across, m_deviceRatio) - m_rendition->place(0, m_deviceRatio)) /
             qreal(across);
         r = placed(r, m_deviceRatio);
         w = std::max(1, qRound(w * scale));
+    } else if (m_image.isNull() && wholePixels(shownRatio)) {
+        m_picture->paint(painter);
     } else {
-        painter.drawImage(event->rect(), m_image, event->rect());
+        painter.drawImage(event->rect(), image(), event->rect());
     }
     if (m_frame.isNull())
         return;

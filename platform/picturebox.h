@@ -9,16 +9,36 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 namespace platform {
+
+// A picture that a box starts from and returns to at every clear(). It may be described rather
+// than stored: then it costs no image until something is drawn into it, and the box paints it
+// from its description meanwhile.
+class Picture {
+public:
+    virtual ~Picture() = default;
+    // Its size in pixels, and how many of them make one logical pixel.
+    [[nodiscard]] virtual QSize size() const = 0;
+    [[nodiscard]] virtual qreal devicePixelRatio() const = 0;
+    // The picture as a Format_RGB32 image of that size and ratio, made anew at every call.
+    [[nodiscard]] virtual QImage image() const = 0;
+    // Paints the very pixels of image(), one to each unit of the painter, from its origin.
+    virtual void paint(QPainter& painter) const = 0;
+};
+
+// A stored image as a picture.
+[[nodiscard]] std::shared_ptr<const Picture> storedPicture(QImage image);
 
 // How a picture box's image is drawn at a device pixel ratio that is not whole, where scaling the
 // logical image would give lines and shapes of uneven widths.
 class Rendition {
 public:
     virtual ~Rendition() = default;
-    // The picture drawn at ratio for its devicePixelRatio, or a null image where the logical
-    // picture scaled by the window system serves (whole ratios).
-    [[nodiscard]] virtual QImage picture(qreal ratio) const = 0;
+    // The picture drawn at ratio for its devicePixelRatio, or null where the logical picture
+    // scaled by the window system serves (whole ratios).
+    [[nodiscard]] virtual std::shared_ptr<const Picture> picture(qreal ratio) const = 0;
     // Where a logical coordinate of the picture lies on the picture drawn at ratio; monotonic,
     // the same mapping across and down.
     [[nodiscard]] virtual int place(int logical, qreal ratio) const = 0;
@@ -29,11 +49,18 @@ public:
 // A frame can be laid over the image on the screen; it is painted at every repaint and never
 // becomes part of the image.
 //
+// The image is the picture until something is drawn into it, and the box holds it only from then
+// on: it is made from the picture at the first blit into it or from it, or at the first call of
+// image(), and let go at clear(). Until then the box paints the picture itself, which for a
+// described picture means a few fills in place of an image, wherever each picture pixel covers
+// whole device pixels: the logical picture at a whole ratio, a rendition's picture at its own.
+// Elsewhere it makes the image and draws that, as it always does once there is one.
+//
 // With a rendition, the box also keeps its image at the device pixel ratio it is shown at: every
 // blit through bitBlt() or stretchBlt() is done on both, the device one with the rendition's
 // places, and it is that one the screen shows. When the ratio changes (the window moved to another
 // screen), the device image is drawn anew from the rendition's picture and the blits since the
-// last clear().
+// last clear(). The device image too is made only once something is drawn or it is asked for.
 //
 // A box with a rendition can also show its picture smaller or larger than its own size (where the
 // board is drawn smaller to fit the screen): the rendition then draws at every ratio, its pictures
@@ -44,13 +71,13 @@ class PictureBox : public QWidget {
 
 public:
     PictureBox(QImage picture, QWidget* parent = nullptr);
-    PictureBox(QImage picture, std::shared_ptr<const Rendition> rendition,
-               QWidget* parent = nullptr);
+    PictureBox(std::shared_ptr<const Picture> picture,
+               std::shared_ptr<const Rendition> rendition = nullptr, QWidget* parent = nullptr);
 
     // The persistent image, to draw into. Format_RGB32, the size of the picture.
-    QImage& image() { return m_image; }
-    const QImage& image() const { return m_image; }
-    const QImage& picture() const { return m_picture; }
+    QImage& image();
+    const QImage& image() const;
+    const Picture& picture() const { return *m_picture; }
 
     // The image at ratio, or null where the logical image serves (no rendition, or a whole
     // ratio). Drawn when first asked for, then kept in step with image().
@@ -108,9 +135,12 @@ private:
         Rop rop;
     };
     void blitDevice(const Blit& blit) const;
+    // The rendition's picture at ratio in m_devicePicture, and no device image unless it is the
+    // one for ratio.
+    void deviceAt(qreal ratio) const;
     QRect placed(const QRect& logical, qreal ratio) const;
     void updateFrame();
-    bool shownAtOwnSize() const { return !m_rendition || size() == m_picture.size(); }
+    bool shownAtOwnSize() const { return !m_rendition || size() == m_picture->size(); }
     // pictureAt() for the pointer of a mouse event at position, from its device pixel where the
     // window system tells it.
     QPoint pictureAtPointer(QPointF position) const;
@@ -121,14 +151,15 @@ private:
     // The picture coordinate whose device pixels hold device (monotonic inverse of place).
     int pictureCoordinate(int device, int size, qreal ratio) const;
 
-    QImage m_picture;
-    QImage m_image;
+    std::shared_ptr<const Picture> m_picture;
+    // Null until drawn into or asked for.
+    mutable QImage m_image;
     std::shared_ptr<const Rendition> m_rendition;
-    // The blits since the last clear; the picture at m_deviceRatio and the image drawn from it
-    // and them, both null where that ratio needs none.
+    // The blits since the last clear; the picture at m_deviceRatio, null where that ratio needs
+    // none, and the image drawn from it and them, null until drawn into or asked for.
     std::vector<Blit> m_blits;
     mutable qreal m_deviceRatio = 0;
-    mutable QImage m_devicePicture;
+    mutable std::shared_ptr<const Picture> m_devicePicture;
     mutable QImage m_device;
     QRect m_frame;
     int m_frameWidth = 0;

@@ -13,6 +13,16 @@ QImage makeTileSheet()
     return makeTileSheet(DeviceCell{64});
 }
 
+std::shared_ptr<const platform::Picture> boardPicture()
+{
+    return boardPicture(DeviceCell{64}, 1);
+}
+
+std::shared_ptr<const platform::Picture> tileSheetPicture()
+{
+    return tileSheetPicture(DeviceCell{64}, 1);
+}
+
 QImage makeBoardPicture(const rules::Grid& stones, DeviceCell cell)
 {
     QImage image = makeBoardPicture(cell);

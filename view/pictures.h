@@ -5,6 +5,7 @@
 #include "view/sharp.h"
 
 #include <QImage>
+#include <memory>
 
 namespace view {
 
@@ -21,6 +22,10 @@ QImage makeBoardPicture();
 // their masks in the bottom row. Outside a shape image and mask are white; inside the mask is
 // black, which is what compositing relies on.
 QImage makeTileSheet();
+
+// The two as pictures for a picture box, neither made into an image until it is drawn into or from.
+[[nodiscard]] std::shared_ptr<const platform::Picture> boardPicture();
+[[nodiscard]] std::shared_ptr<const platform::Picture> tileSheetPicture();
 
 // Puts each black or white stone of stones into its cell, on a board and from a tile sheet whose
 // cells are size pixels wide: the mask first clears the stone's shape to black, then the stone is

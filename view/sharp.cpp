@@ -31,11 +31,13 @@
 #include "view/pictures.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace view {
@@ -120,42 +122,160 @@ int DeviceCell::place(int logical) const
     return cell * size + size / 2 + (offset < 0 ? -scaled : scaled);
 }
 
-QImage makeBoardPicture(DeviceCell cell)
+namespace {
+
+// The board as rectangles of one colour, filled in order: first those that reach from top to
+// bottom (the blue, the frame's sides and the lines down), then the frame's top and bottom and the
+// lines across, then each dot row by row.
+struct Fill {
+    QRect rect;
+    QRgb colour;
+};
+
+std::vector<Fill> boardFills(DeviceCell cell)
 {
     const int c = cell.size;
     const int side = 8 * c;
     const int frame = measure(2, c);
     const int line = measure(1, c);
-    QImage image(side, side, QImage::Format_RGB32);
-    const auto onLine = [&](int i) { return i < frame || i >= side - frame || i % c >= c - line; };
-    // A row off the lines is the same everywhere; a row on one is black.
-    std::vector<QRgb> between(static_cast<std::size_t>(side));
-    for (int x = 0; x < side; ++x)
-        between[static_cast<std::size_t>(x)] = onLine(x) ? black : boardBlue;
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        if (onLine(y))
-            std::fill_n(row, side, black);
-        else
-            std::copy(between.begin(), between.end(), row);
-    }
+    std::vector<Fill> fills{
+        {QRect(0, 0, side, side), boardBlue},
+        {QRect(0, 0, frame, side), black},
+        {QRect(side - frame, 0, frame, side), black},
+    };
+    // Each line at the end of its cell.
+    for (int k = 1; k <= 8; ++k)
+        fills.push_back({QRect(k * c - line, 0, line, side), black});
+    fills.push_back({QRect(0, 0, side, frame), black});
+    fills.push_back({QRect(0, side - frame, side, frame), black});
+    for (int k = 1; k <= 8; ++k)
+        fills.push_back({QRect(0, k * c - line, side, line), black});
     // In doubled coordinates the crossing's centre and the pixel centres are whole numbers.
     const std::int64_t radius2 = 40LL * c * c; // (2·√10·c/64)², times 4096
     for (const int kx : {2, 6}) {
         for (const int ky : {2, 6}) {
             const int cx2 = 2 * kx * c - line;
             const int cy2 = 2 * ky * c - line;
-            for (int y = ky * c - 2 * c / 8; y < ky * c + 2 * c / 8; ++y)
-                for (int x = kx * c - 2 * c / 8; x < kx * c + 2 * c / 8; ++x) {
+            for (int y = ky * c - 2 * c / 8; y < ky * c + 2 * c / 8; ++y) {
+                const auto inside = [&](int x) {
                     const std::int64_t dx = 2 * x + 1 - cx2;
                     const std::int64_t dy = 2 * y + 1 - cy2;
-                    if (4096 * (dx * dx + dy * dy) <= radius2)
-                        image.setPixel(x, y, black);
-                }
+                    return 4096 * (dx * dx + dy * dy) <= radius2;
+                };
+                // A disc's row is one run.
+                int x = kx * c - 2 * c / 8;
+                const int end = kx * c + 2 * c / 8;
+                while (x < end && !inside(x))
+                    ++x;
+                const int from = x;
+                while (x < end && inside(x))
+                    ++x;
+                if (x > from)
+                    fills.push_back({QRect(from, y, x - from, 1), black});
+            }
         }
     }
-    image.setDevicePixelRatio(cell.ratio());
-    return image;
+    return fills;
+}
+
+void fillImage(QImage& image, const Fill* from, const Fill* to)
+{
+    for (; from != to; ++from) {
+        const QRect r = from->rect.intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + r.left(), r.width(),
+                        from->colour);
+    }
+}
+
+// Rows of a band: enough that each copy of it costs little beside its pixels, few enough that it
+// stays in the processor's nearest cache.
+constexpr int bandRows = 16;
+
+class BoardPicture final : public platform::Picture {
+public:
+    BoardPicture(DeviceCell cell, qreal ratio)
+        : m_side(8 * cell.size), m_ratio(ratio), m_fills(boardFills(cell))
+    {
+        // The fills from top to bottom make every row alike but for the later ones: one row.
+        const auto down = std::find_if(m_fills.begin(), m_fills.end(), [this](const Fill& fill) {
+            return fill.rect.height() != m_side;
+        });
+        m_down = static_cast<std::size_t>(down - m_fills.begin());
+        m_row = QImage(m_side, 1, QImage::Format_RGB32);
+        fillImage(m_row, m_fills.data(), m_fills.data() + m_down);
+    }
+    QSize size() const override { return {m_side, m_side}; }
+    qreal devicePixelRatio() const override { return m_ratio; }
+    QImage image() const override
+    {
+        QImage image(size(), QImage::Format_RGB32);
+        uchar* const bits = image.bits();
+        for (int y = 0; y < m_side; ++y)
+            std::memcpy(bits + y * image.bytesPerLine(), m_row.constBits(),
+                        static_cast<std::size_t>(m_row.bytesPerLine()));
+        fillImage(image, m_fills.data() + m_down, m_fills.data() + m_fills.size());
+        return atRatio(std::move(image), m_ratio);
+    }
+    void paint(QPainter& painter) const override
+    {
+        std::size_t first = 0;
+        if (painter.device()->devicePixelRatio() == 1 &&
+            painter.deviceTransform().type() <= QTransform::TxTranslate) {
+            // Unscaled, a band of the row copied down the board is quicker than a fill per line
+            // per row.
+            const int rows = std::min(bandRows, m_side);
+            QImage band(m_side, rows, QImage::Format_RGB32);
+            for (int y = 0; y < rows; ++y)
+                std::copy_n(m_row.constScanLine(0), m_row.bytesPerLine(), band.scanLine(y));
+            for (int y = 0; y < m_side; y += rows)
+                painter.drawImage(QPoint(0, y), band, QRect(0, 0, m_side, rows));
+            first = m_down;
+        }
+        for (std::size_t i = first; i < m_fills.size(); ++i)
+            painter.fillRect(m_fills[i].rect, QColor(m_fills[i].colour));
+    }
+
+private:
+    int m_side;
+    qreal m_ratio;
+    std::vector<Fill> m_fills;
+    // The first m_down fills reach from top to bottom; m_row is a row of them.
+    std::size_t m_down = 0;
+    QImage m_row;
+};
+
+class TileSheetPicture final : public platform::Picture {
+public:
+    TileSheetPicture(DeviceCell cell, qreal ratio) : m_cell(cell), m_ratio(ratio) {}
+    QSize size() const override { return {3 * m_cell.size, 2 * m_cell.size}; }
+    qreal devicePixelRatio() const override { return m_ratio; }
+    QImage image() const override { return atRatio(makeTileSheet(m_cell), m_ratio); }
+    void paint(QPainter& painter) const override
+    {
+        painter.drawImage(QPoint(0, 0), atRatio(makeTileSheet(m_cell), 1));
+    }
+
+private:
+    DeviceCell m_cell;
+    qreal m_ratio;
+};
+
+} // namespace
+
+QImage makeBoardPicture(DeviceCell cell)
+{
+    return BoardPicture(cell, cell.ratio()).image();
+}
+
+std::shared_ptr<const platform::Picture> boardPicture(DeviceCell cell, qreal ratio)
+{
+    return std::make_shared<BoardPicture>(cell, ratio);
+}
+
+std::shared_ptr<const platform::Picture> tileSheetPicture(DeviceCell cell, qreal ratio)
+{
+    return std::make_shared<TileSheetPicture>(cell, ratio);
 }
 
 QImage makeTileSheet(DeviceCell cell)
@@ -202,11 +322,14 @@ QImage makeTileSheet(DeviceCell cell)
     return sheet;
 }
 
-QImage BoardRendition::picture(qreal ratio) const
+std::shared_ptr<const platform::Picture> BoardRendition::picture(qreal ratio) const
 {
     if (m_fit && m_fit->cell)
-        return atRatio(makeBoardPicture(DeviceCell{m_fit->cell}), ratio);
-    return whole(ratio) ? QImage() : makeBoardPicture(DeviceCell::at(ratio));
+        return boardPicture(DeviceCell{m_fit->cell}, ratio);
+    if (whole(ratio))
+        return nullptr;
+    const DeviceCell cell = DeviceCell::at(ratio);
+    return boardPicture(cell, cell.ratio());
 }
 
 int BoardRendition::place(int logical, qreal ratio) const
@@ -214,11 +337,14 @@ int BoardRendition::place(int logical, qreal ratio) const
     return cellFor(m_fit.get(), ratio).place(logical);
 }
 
-QImage TileRendition::picture(qreal ratio) const
+std::shared_ptr<const platform::Picture> TileRendition::picture(qreal ratio) const
 {
     if (m_fit && m_fit->cell)
-        return atRatio(makeTileSheet(DeviceCell{m_fit->cell}), ratio);
-    return whole(ratio) ? QImage() : makeTileSheet(DeviceCell::at(ratio));
+        return tileSheetPicture(DeviceCell{m_fit->cell}, ratio);
+    if (whole(ratio))
+        return nullptr;
+    const DeviceCell cell = DeviceCell::at(ratio);
+    return tileSheetPicture(cell, cell.ratio());
 }
 
 int TileRendition::place(int logical, qreal ratio) const

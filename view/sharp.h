@@ -30,6 +30,13 @@ struct DeviceCell {
 [[nodiscard]] QImage makeBoardPicture(DeviceCell cell);
 [[nodiscard]] QImage makeTileSheet(DeviceCell cell);
 
+// The same two as pictures for a picture box, their devicePixelRatio ratio instead: the board kept
+// as its description, a few dozen rectangles painted as fills, and the tile sheet as its cell size;
+// each made into its image only when asked.
+[[nodiscard]] std::shared_ptr<const platform::Picture> boardPicture(DeviceCell cell, qreal ratio);
+[[nodiscard]] std::shared_ptr<const platform::Picture> tileSheetPicture(DeviceCell cell,
+                                                                        qreal ratio);
+
 // The board drawn smaller than its 512 logical pixels: cell device pixels to a cell at every
 // ratio, side logical pixels on the screen. A cell of 0 is the board at its full size.
 struct BoardFit {
@@ -58,7 +65,7 @@ public:
     explicit BoardRendition(std::shared_ptr<const BoardFit> fit = nullptr) : m_fit(std::move(fit))
     {
     }
-    QImage picture(qreal ratio) const override;
+    std::shared_ptr<const platform::Picture> picture(qreal ratio) const override;
     int place(int logical, qreal ratio) const override;
 
 private:
@@ -68,7 +75,7 @@ private:
 class TileRendition final : public platform::Rendition {
 public:
     explicit TileRendition(std::shared_ptr<const BoardFit> fit = nullptr) : m_fit(std::move(fit)) {}
-    QImage picture(qreal ratio) const override;
+    std::shared_ptr<const platform::Picture> picture(qreal ratio) const override;
     int place(int logical, qreal ratio) const override;
 
 private:

@@ -40,9 +40,9 @@ struct Stage {
     Stage()
     {
         window.setFixedSize(512, 512);
-        picMain = new platform::PictureBox(view::makeBoardPicture(), &window);
+        picMain = new platform::PictureBox(view::boardPicture(), nullptr, &window);
         picMain->move(0, 0);
-        picTip = new platform::PictureBox(view::makeTileSheet(), &window);
+        picTip = new platform::PictureBox(view::tileSheetPicture(), nullptr, &window);
         picTip->move(312, 376);
         picTip->hide();
         window.show();
@@ -109,6 +109,27 @@ void BM_Frame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The bare board painted at ratio 1 or 2, as the screen gets it before a game: from the board's
+// description, as the game paints it, or from a stored image of it.
+void BM_BarePaint(benchmark::State& state)
+{
+    const bool stored = state.range(0) != 0;
+    const int ratio = static_cast<int>(state.range(1));
+    platform::PictureBox box = stored ? platform::PictureBox(view::makeBoardPicture())
+                                      : platform::PictureBox(view::boardPicture());
+    QImage screen(512 * ratio, 512 * ratio, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        box.render(&screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_BarePaint)
+    ->ArgNames({"stored", "ratio"})
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // pace: wall time of the drawing over n × 80 ms; cpu: processor time over wall time.
 void BM_Animate(benchmark::State& state)

@@ -14,12 +14,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -284,6 +286,62 @@ TEST(PictureBox, ClearsToItsPictureAndReportsPressesAndKeys)
     ASSERT_EQ(keys.count(), 1);
     EXPECT_EQ(keys[0], (QVariantList{int(Qt::Key_Right), 0, false}));
     EXPECT_TRUE(box.hasFocus());
+}
+
+// A picture that counts the images made of it: a blue square with a red pixel.
+class CountedPicture final : public platform::Picture {
+public:
+    QSize size() const override { return {16, 16}; }
+    qreal devicePixelRatio() const override { return 1; }
+    QImage image() const override
+    {
+        ++made;
+        QImage image(size(), QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.setPixel(5, 6, 0xffff0000u);
+        return image;
+    }
+    void paint(QPainter& painter) const override
+    {
+        painter.fillRect(QRect(QPoint(0, 0), size()), Qt::blue);
+        painter.fillRect(QRect(5, 6, 1, 1), QColor(0xffff0000u));
+    }
+    mutable int made = 0;
+};
+
+// A box shows a described picture without an image of it until something is drawn into it; the
+// first blit makes the image from the picture, and a clear lets it go for the bare picture again.
+TEST(PictureBox, MakesItsImageOnlyWhenDrawnInto)
+{
+    auto picture = std::make_shared<CountedPicture>();
+    platform::PictureBox box(picture);
+    QImage stone(4, 4, QImage::Format_RGB32);
+    stone.fill(Qt::green);
+    const platform::PictureBox source(stone);
+    const auto shown = [&] { return box.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage bare = CountedPicture().image();
+
+    EXPECT_EQ(box.size(), QSize(16, 16));
+    EXPECT_EQ(shown(), bare);
+    box.refresh();
+    EXPECT_EQ(picture->made, 0) << "painted from the description";
+
+    box.bitBlt(2, 2, 4, 4, source, 0, 0, platform::Rop::SrcCopy);
+    EXPECT_EQ(picture->made, 1);
+    QImage drawn = bare;
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            drawn.setPixel(x, y, stone.pixel(0, 0));
+    EXPECT_EQ(shown(), drawn);
+    EXPECT_EQ(box.image(), drawn);
+    box.bitBlt(8, 8, 4, 4, source, 0, 0, platform::Rop::SrcCopy);
+    EXPECT_EQ(picture->made, 1) << "drawn on in the same image";
+
+    box.clear();
+    EXPECT_EQ(shown(), bare);
+    EXPECT_EQ(picture->made, 1);
+    EXPECT_EQ(box.image(), bare) << "asked for";
+    EXPECT_EQ(picture->made, 2);
 }
 
 } // namespace

@@ -135,8 +135,8 @@ protected:
     PaintWatch watch;
     testing_support::ScriptedRuntime runtime;
     Grid board;
-    platform::PictureBox picMain{view::makeBoardPicture()};
-    platform::PictureBox picTip{view::makeTileSheet()};
+    platform::PictureBox picMain{view::boardPicture()};
+    platform::PictureBox picTip{view::tileSheetPicture()};
     view::BoardView view{runtime, board, picMain, picTip};
 };
 

@@ -11,6 +11,7 @@
 #include "view/pictures.h"
 #include "view/sharp.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -169,9 +170,8 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
     runtime.msPerReading = 10;
     rules::Grid board = parse({"B.......", "........", "........", "...WB...", "...BW...",
                                "........", "........", ".......W"});
-    platform::PictureBox picMain(view::makeBoardPicture(),
-                                 std::make_shared<view::BoardRendition>());
-    platform::PictureBox picTip(view::makeTileSheet(), std::make_shared<view::TileRendition>());
+    platform::PictureBox picMain(view::boardPicture(), std::make_shared<view::BoardRendition>());
+    platform::PictureBox picTip(view::tileSheetPicture(), std::make_shared<view::TileRendition>());
     view::BoardView view(runtime, board, picMain, picTip);
 
     EXPECT_EQ(picMain.deviceImage(1), nullptr);
@@ -192,6 +192,81 @@ TEST(DevicePictures, PictureBoxKeepsItsDeviceImageInStep)
 
     view.DrawBoard(); // nothing changed: every stone at once
     EXPECT_TRUE(sameImage(*picMain.deviceImage(1.5), expected)) << "after a redraw";
+}
+
+// The pictures a box starts from: painted from their descriptions they give the very pixels of
+// their images, at every cell size and also painted at a whole multiple of it, as the box paints
+// the 1× board at ratio 2; their images are the pictures at that cell, carrying their own ratio.
+TEST(DevicePictures, PicturesPaintWhatTheirImagesHold)
+{
+    struct Case {
+        int cell;
+        qreal ratio;
+        int scale;
+    };
+    for (const Case c : {Case{64, 1, 1},
+                         {64, 1, 2},
+                         {64, 1, 3},
+                         {96, 1.5, 1},
+                         {70, 1.1, 1},
+                         {56, 1, 1},
+                         {90, 2, 1},
+                         {8, 1.5, 1}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "cell " << c.cell << " ratio " << c.ratio << " ×" << c.scale);
+        const DeviceCell cell{c.cell};
+        const auto board = view::boardPicture(cell, c.ratio);
+        const auto tiles = view::tileSheetPicture(cell, c.ratio);
+        EXPECT_TRUE(sameImage(board->image(), view::makeBoardPicture(cell)));
+        EXPECT_TRUE(sameImage(tiles->image(), view::makeTileSheet(cell)));
+        for (const auto& picture : {board, tiles}) {
+            const QImage image = picture->image();
+            EXPECT_EQ(image.format(), QImage::Format_RGB32);
+            EXPECT_EQ(image.size(), picture->size());
+            EXPECT_DOUBLE_EQ(image.devicePixelRatio(), c.ratio);
+            EXPECT_DOUBLE_EQ(picture->devicePixelRatio(), c.ratio);
+            QImage painted(image.size() * c.scale, QImage::Format_RGB32);
+            painted.fill(red);
+            {
+                QPainter painter(&painted);
+                painter.scale(c.scale, c.scale);
+                picture->paint(painter);
+            }
+            EXPECT_TRUE(sameImage(painted, image.scaled(image.size() * c.scale)));
+        }
+    }
+}
+
+// The game's board box before anything is drawn into it, and again after a game's stones and a
+// clear: the bare board at 1× and twice as large at ratio 2, from the board's description.
+TEST(DevicePictures, BoardBoxShowsTheBareBoard)
+{
+    testing_support::ScriptedRuntime runtime;
+    runtime.msPerReading = 10;
+    rules::Grid board;
+    platform::PictureBox picMain(view::boardPicture(), std::make_shared<view::BoardRendition>());
+    platform::PictureBox picTip(view::tileSheetPicture(), std::make_shared<view::TileRendition>());
+    view::BoardView view(runtime, board, picMain, picTip);
+    const auto shown = [&](int ratio) {
+        QImage image(512 * ratio, 512 * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(red);
+        picMain.render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    const QImage bare = view::makeBoardPicture();
+    for (const int ratio : {1, 2})
+        EXPECT_TRUE(sameImage(shown(ratio), bare.scaled(bare.size() * ratio))) << ratio;
+
+    board = parse({"B.......", "........", "........", "...WB...", "...BW...", "........",
+                   "........", ".......W"});
+    view.DrawBoard();
+    EXPECT_TRUE(sameImage(shown(1), boardWith(board)));
+    picMain.clear();
+    for (const int ratio : {1, 2})
+        EXPECT_TRUE(sameImage(shown(ratio), bare.scaled(bare.size() * ratio)))
+            << "after a clear, " << ratio;
 }
 
 // The board for a window of outside logical pixels beside the board on a screen of available ones.
@@ -237,9 +312,9 @@ TEST(SmallerBoard, BoxShowsAndMapsTheCellsAsDrawn)
     const rules::Grid board = parse({"B.......", "........", "........", "...WB...", "...BW...",
                                      "........", "........", ".......W"});
     auto fit = std::make_shared<view::BoardFit>(view::BoardFit{56, 448});
-    platform::PictureBox picMain(view::makeBoardPicture(),
-                                 std::make_shared<view::BoardRendition>(fit));
-    platform::PictureBox picTip(view::makeTileSheet(), std::make_shared<view::TileRendition>(fit));
+    platform::PictureBox picMain(view::boardPicture(), std::make_shared<view::BoardRendition>(fit));
+    platform::PictureBox picTip(view::tileSheetPicture(),
+                                std::make_shared<view::TileRendition>(fit));
     picMain.setShownSize(QSize(448, 448));
     view::BoardView view(runtime, board, picMain, picTip);
     view.DrawBoard();
