@@ -6,7 +6,9 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -31,10 +33,33 @@ QImage blocksOf(const QImage& art, int multiple)
     return blocks;
 }
 
+// The art row that row y of a rendition shows alone, or -1 where the filter blends two art rows
+// there. The source shows each art row as block rows of pixels; for row y the filter reads source
+// rows y1 and y1 + 1 around (y + 0.5) · height / size - 0.5, the same row twice at the edges. The
+// margin takes in Qt's rounding of that position to 1/65536 of a row: a row near a boundary counts
+// as blended.
+int artRowAlone(int y, int size, int height, int block)
+{
+    constexpr double margin = 1.0 / 1024;
+    const double at = (y + 0.5) * height / size - 0.5;
+    int row = -1;
+    for (const double position : {at - margin, at + margin}) {
+        const int y1 = std::clamp(int(std::floor(position)), 0, height - 1);
+        const int y2 = position < 0 ? y1 : std::min(y1 + 1, height - 1);
+        if (y1 / block != y2 / block || (row >= 0 && row != y1 / block))
+            return -1;
+        row = y1 / block;
+    }
+    return row;
+}
+
 // A picture brought down to size × size, at most by half, as Qt's smooth scaling does it: drawn
-// with a bilinear filter onto transparency. The bands keep each drawing below the number of rows
-// at which the raster engine shares the work out among threads.
-QImage smoothlyScaled(const QImage& picture, int size)
+// with a bilinear filter onto transparency. Where the picture is art in blocks of block × block
+// pixels, the rows that show one art row alone are all alike, since the filter's blend of two
+// equal rows is that row and every row is filtered across in the same way: Qt draws the first of
+// them and the blended rows, and the others are copied. The bands keep each drawing below the
+// number of rows at which the raster engine shares the work out among threads.
+QImage smoothlyScaled(const QImage& picture, int size, int block = 1)
 {
     if (picture.width() == size && picture.height() == size)
         return picture;
@@ -42,17 +67,44 @@ QImage smoothlyScaled(const QImage& picture, int size)
     const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
     QImage scaled(size, size, QImage::Format_ARGB32);
     scaled.fill(Qt::transparent);
+
+    QList<int> drawnRow(source.height() / block, -1);
+    QList<int> copyOf(size, -1);
+    QRegion drawn;
+    for (int y = 0; y < size; ++y) {
+        const int row = artRowAlone(y, size, source.height(), block);
+        if (row >= 0 && drawnRow[row] >= 0) {
+            copyOf[y] = drawnRow[row];
+            continue;
+        }
+        if (row >= 0)
+            drawnRow[row] = y;
+        drawn += QRect(0, y, size, 1);
+    }
+
     QPainter painter(&scaled);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Over transparency, drawing over and drawing in place of it come to the same; in place needs
+    // no reading of the pixels underneath.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QTransform scale =
         QTransform::fromScale(double(size) / source.width(), double(size) / source.height());
     for (int top = 0; top < size; top += band) {
+        const QRegion rows = drawn & QRect(0, top, size, std::min(band, size - top));
+        if (rows.isEmpty())
+            continue;
         painter.resetTransform();
-        painter.setClipRect(0, top, size, std::min(band, size - top));
+        painter.setClipRegion(rows);
         painter.setTransform(scale);
         painter.drawImage(QPoint(0, 0), source);
     }
+    painter.end();
+
+    const auto rowBytes = static_cast<std::size_t>(scaled.bytesPerLine());
+    for (int y = 0; y < size; ++y)
+        if (copyOf[y] >= 0)
+            std::memcpy(scaled.scanLine(y), scaled.constScanLine(copyOf[y]), rowBytes);
     return scaled;
 }
 
@@ -62,7 +114,7 @@ QImage rendition(const QImage& art, int size)
     if (size <= side)
         return smoothlyScaled(art, size);
     const int multiple = (size + side - 1) / side;
-    return smoothlyScaled(blocksOf(art, multiple), size);
+    return smoothlyScaled(blocksOf(art, multiple), size, multiple);
 }
 
 // The side of each rendition, smallest first: every quarter of the art's size from half to
