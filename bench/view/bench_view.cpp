@@ -6,6 +6,7 @@
 #include "platform/qtruntime.h"
 #include "view/boardview.h"
 #include "view/pictures.h"
+#include "xcbapplication.h"
 
 #include <QApplication>
 #include <QTest>
@@ -189,14 +190,9 @@ BENCHMARK(BM_Wait500)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr, "bench_view: needs the xcb platform, got %s\n",
-                     qPrintable(QGuiApplication::platformName()));
+    const auto application = xcbApplication(argc, argv, "bench_view");
+    if (!application)
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
