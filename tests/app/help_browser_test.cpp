@@ -126,13 +126,20 @@ TEST_F(HelpCommand, HandsTheBrowserOneFileUrlPerUse)
                  << urlOf(QString::fromStdString(rt.folder));
     }
 
+    // Each use starts a launcher of its own, so their lines may come in any order.
     const QList<QStringList> seen = runs(expected.size());
-    ASSERT_EQ(seen.size(), expected.size());
-    for (qsizetype i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i], QStringList({QStringLiteral("1"), expected[i]})) << "run " << i;
-        const QString file = QUrl(seen[i].value(1)).toLocalFile();
+    QStringList urls;
+    for (const QStringList& run : seen) {
+        EXPECT_EQ(run.size(), 2) << run.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.value(0), QStringLiteral("1"));
+        urls << run.value(1);
+        const QString file = QUrl(run.value(1)).toLocalFile();
         EXPECT_TRUE(file.startsWith(m_dir.path()) && file.endsWith(QStringLiteral("/help.htm")));
     }
+    urls.sort();
+    QStringList wanted = expected;
+    wanted.sort();
+    EXPECT_EQ(urls, wanted);
     EXPECT_TRUE(QUrl(expected[2]).toLocalFile().contains(QStringLiteral("モクセラ 日本語")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("ran")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("ran"))));
