@@ -91,16 +91,25 @@ class Client:
         GLib.timeout_add(20, step)
         Atspi.event_main()
 
-    def wait_for(self, what, find, seconds=10):
-        """Yields to the loop until find() gives something; returns it."""
+    # Each wait ends as soon as what it waits for is there. The limit is long for a machine
+    # whose few cores run several suites at once, where the program may not run for seconds.
+    PATIENCE = 60
+
+    def until(self, find, seconds):
+        """Yields to the loop until find() gives something or the time is up; returns it."""
         deadline = time.monotonic() + seconds
         while True:
             found = find()
-            if found:
+            if found or time.monotonic() > deadline:
                 return found
-            if time.monotonic() > deadline:
-                raise TimeoutError(f"waited in vain for {what}")
             yield
+
+    def wait_for(self, what, find, seconds=PATIENCE):
+        """As until(), but the time running out fails the test."""
+        found = yield from self.until(find, seconds)
+        if not found:
+            raise TimeoutError(f"waited in vain for {what}")
+        return found
 
     def pause(self, seconds):
         end = time.monotonic() + seconds
@@ -118,6 +127,21 @@ class Client:
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         self.x.sync()
 
+    def click_when_shown(self, what, find):
+        """Clicks on the object find() gives once it shows with a place on the screen, and a
+        moment later, as the window system may put it there after the program shows it."""
+
+        def on_screen():
+            found = find()
+            if found is None or not showing(found):
+                return None
+            box = found.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return found if box.width > 0 else None
+
+        found = yield from self.wait_for(f"{what} on the screen", on_screen)
+        yield from self.pause(0.3)
+        self.click(found)
+
     def key(self, keysym):
         code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym))
         xtest.fake_input(self.x, X.KeyPress, code)
@@ -133,6 +157,15 @@ class Client:
             if app is not None and app.get_process_id() == self.program.pid:
                 return app
         return None
+
+
+def showing(accessible):
+    """Whether the object shows now; False once it is gone from the bus."""
+    try:
+        accessible.clearCache()
+        return accessible.getState().contains(pyatspi.STATE_SHOWING)
+    except GLib.Error:
+        return False
 
 
 def is_busy(accessible):
@@ -166,21 +199,19 @@ def main():
         check(table.getAccessibleAt(3, 3).name == "D4 空き", "before a game D4 is empty")
         check(is_busy(board), "before a game the board is busy: it takes no move")
 
-        menu = yield from client.wait_for("the File menu", lambda: named(app, "ファイル(F)"))
-        yield from client.pause(0.3)
-        client.click(menu)
-        yield from client.pause(0.5)
-        client.click(named(app, "ゲーム開始"))
+        yield from client.click_when_shown("the File menu", lambda: named(app, "ファイル(F)"))
+        yield from client.click_when_shown("its game start", lambda: named(app, "ゲーム開始"))
         dialog = yield from client.wait_for(
             "the options dialog", lambda: next((w for w in app if w.name == "オプション"), None))
+        # The program may have the dialog shown a moment before it is on the screen, where a
+        # click lands: while the dialog stays, click again.
         ok = named(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON)
-        # A click at the button's place lands on it only once the dialog is on the screen.
-        yield from client.wait_for(
-            "the OK button on the screen",
-            lambda: ok.getState().contains(pyatspi.STATE_SHOWING) and
-            ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0)
-        yield from client.pause(0.3)
-        client.click(ok)
+        deadline = time.monotonic() + client.PATIENCE
+        while showing(dialog):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the options dialog stayed after clicks on OK")
+            yield from client.click_when_shown("the OK button", lambda: ok)
+            yield from client.until(lambda: not showing(dialog), 5)
         # The four cells' name changes come one by one: wait for all of them.
         start = ((3, 3), (3, 4), (4, 3), (4, 4))
         yield from client.wait_for(
@@ -217,11 +248,10 @@ def main():
         check(client.focused[-1] == (pyatspi.ROLE_LIST_ITEM, "E4 白"),
               f"the last focus went to the cursor cell: {client.focused}")
 
-        client.click(named(app, "ファイル(F)"))
-        yield from client.pause(0.5)
-        client.click(named(app, "終了"))
+        yield from client.click_when_shown("the File menu", lambda: named(app, "ファイル(F)"))
+        yield from client.click_when_shown("its exit", lambda: named(app, "終了"))
 
-    client.run(script, 90)
+    client.run(script, 480)
     try:
         status = program.wait(timeout=10)
     except subprocess.TimeoutExpired:

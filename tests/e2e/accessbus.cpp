@@ -32,7 +32,7 @@ void ensureApplication()
     static QCoreApplication application(argc, argv);
 }
 
-bool waitFor(const auto& done, int timeoutMs = 10000)
+bool waitFor(const auto& done, int timeoutMs = 30000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {

@@ -41,13 +41,10 @@ TEST_F(Game, StartGrowsTheFourStonesAndAClickPlaysAMove)
 
     // White at (5, 3) turns (5, 4); black answers with one of its legal moves.
     playCell(5, 3);
-    const auto screen = waitForAnswer();
     rules::Grid afterMove = startingPosition();
     afterMove(5, 3) = afterMove(5, 4) = rules::White;
-    int best = 512 * 512;
-    for (const rules::Grid& reply : replies(afterMove, rules::Black))
-        best = std::min(best, differences(screen, expectedBoard(reply)));
-    EXPECT_EQ(best, 0) << "the screen shows no position that black could have answered with";
+    EXPECT_TRUE(waitForAnswer(afterMove, rules::Black))
+        << "the screen shows no position that black could have answered with";
 }
 
 TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
@@ -64,8 +61,7 @@ TEST_F(Game, PassIsAskedAndRefusedWhileAMoveExists)
     pause(500);
     EXPECT_EQ(x.findWindows(title).size(), 1u) << "No brought another box";
 
-    clickCell(8, 8, 3);
-    box = waitForBox();
+    box = askPass(8, 8);
     ASSERT_NE(box, 0u);
     ASSERT_TRUE(answer(box, "Return")); // Yes
     const Window refusal = waitForBox();

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ using testing_support::Process;
 using testing_support::QuietRuntime;
 
 inline const std::string title = "モクセラ";
+
+// How long a wait may last before what it waits for counts as never coming. Every wait returns as
+// soon as it sees what it waits for, so this costs nothing when the program is quick; it is long
+// because a machine whose few cores run several suites at once may keep the program from running
+// for seconds.
+inline constexpr int patienceMs = 60000;
 
 using testing_support::expectedBoard;
 
@@ -122,22 +129,25 @@ protected:
     void playCell(int cx, int cy)
     {
         const auto before = x.grab(board());
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int waited = 0; waited < patienceMs;) {
             clickCell(cx, cy);
-            for (int waited = 0; waited < 2000; waited += 50) {
+            for (const int end = waited + 3000; waited < end; waited += 50) {
                 if (x.grab(board()) != before)
                     return;
                 pause(50);
             }
         }
+        ADD_FAILURE() << "the board never took the move on (" << cx << ", " << cy << ")";
     }
 
-    // The pass question, asked with the right button the same way; 0 when no box came.
-    Window askPass()
+    // The pass question, asked with the right button on cell (cx, cy) the same way; 0 when no
+    // box came. A click that comes while the question is already on its way is ignored, as the
+    // board takes no clicks under a box.
+    Window askPass(int cx = 1, int cy = 1)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            clickCell(1, 1, 3);
-            if (const Window box = waitForBox(2000))
+        for (int waited = 0; waited < patienceMs; waited += 3000) {
+            clickCell(cx, cy, 3);
+            if (const Window box = waitForBox(3000))
                 return box;
         }
         return 0;
@@ -147,7 +157,7 @@ protected:
     // (the end of a pause shows nowhere on the screen); needs accessible set before launch().
     // Where no bus tells it (the Windows build under Wine), it gives the pause its time, and the
     // moves are made with playCell and askPass, which click again while nothing changed.
-    void waitUntilTakesMoves(int timeoutMs = 20000)
+    void waitUntilTakesMoves(int timeoutMs = patienceMs)
     {
         if (boardStateReadable())
             waitForBusy(false, timeoutMs);
@@ -155,30 +165,29 @@ protected:
             pause(600);
     }
 
-    // After a move the human made: waits until the board has taken it (it is busy) and then
-    // until it takes a move again, the computer's answer drawn; returns the board then. Where no
-    // bus tells it, until two grabs 650 ms apart agree, longer than the pause after the move.
-    std::vector<std::uint32_t> waitForAnswer()
+    // After a move the human made, which left the board at afterMove: waits until the board has
+    // taken it (it is busy) and then until it takes a move again, and returns the computer's
+    // answer that the screen shows then, or nothing when it shows none that the computer could
+    // have made. Where no bus tells the board's state, until the screen shows one of them.
+    std::optional<rules::Grid> waitForAnswer(const rules::Grid& afterMove, rules::Cell computer)
     {
-        if (!boardStateReadable())
-            return waitForStableBoard();
-        waitForBusy(true, 5000);
-        waitUntilTakesMoves();
-        return x.grab(board());
-    }
-
-    std::vector<std::uint32_t> waitForStableBoard()
-    {
-        auto last = x.grab(board());
-        for (int i = 0; i < 30; ++i) {
-            pause(650);
-            auto now = x.grab(board());
-            if (now == last)
-                return now;
-            last = std::move(now);
+        if (boardStateReadable()) {
+            waitForBusy(true, patienceMs);
+            waitUntilTakesMoves();
         }
-        ADD_FAILURE() << "the board never came to rest";
-        return last;
+        const std::vector<rules::Grid> answers = replies(afterMove, computer);
+        std::vector<QImage> pictures;
+        for (const rules::Grid& answer : answers)
+            pictures.push_back(expectedBoard(answer, scale));
+        for (int waited = 0;; waited += 50) {
+            const auto screen = x.grab(board());
+            for (std::size_t i = 0; i < answers.size(); ++i)
+                if (differences(screen, pictures[i]) == 0)
+                    return answers[i];
+            if (boardStateReadable() || waited >= patienceMs)
+                return std::nullopt;
+            pause(50);
+        }
     }
 
     void waitForBusy(bool busy, int timeoutMs)
@@ -210,7 +219,7 @@ protected:
 
     // Waits up to timeoutMs until the board shows exactly the expected picture; returns the
     // number of pixels that still differ.
-    int waitForBoard(const QImage& expected, int timeoutMs = 15000)
+    int waitForBoard(const QImage& expected, int timeoutMs = patienceMs)
     {
         int diff = 0;
         for (int waited = 0;; waited += 50) {
@@ -222,7 +231,7 @@ protected:
     }
 
     // A message box: a second window captioned like the main window.
-    Window waitForBox(int timeoutMs = 5000)
+    Window waitForBox(int timeoutMs = patienceMs)
     {
         for (int waited = 0; waited < timeoutMs; waited += 20) {
             for (const Window w : x.findWindows(title))
@@ -239,7 +248,7 @@ protected:
         if (!x.waitForFocus(box))
             return false;
         x.key(key);
-        return x.waitUntilGone(box, 3000);
+        return x.waitUntilGone(box, patienceMs);
     }
 
     // Opens a menu by keyboard (Alt and its letter) once the main window has the focus, and waits
@@ -252,7 +261,7 @@ protected:
         const Rect topRow{b.x, b.y + cell() / 3, b.width / 2, 1};
         const auto bare = x.grab(topRow);
         x.key(letter, {"Alt_L"});
-        for (int waited = 0; waited < 5000; waited += 10) {
+        for (int waited = 0; waited < patienceMs; waited += 10) {
             if (x.grab(topRow) != bare)
                 return true;
             pause(10);
@@ -268,7 +277,7 @@ protected:
         x.moveTo(board().x + 256, board().y + 256);
         ASSERT_TRUE(openFileMenu()) << "the File menu did not open";
         x.key("Return");
-        const Window dialog = x.waitForWindow("オプション", 4000);
+        const Window dialog = x.waitForWindow("オプション", patienceMs);
         ASSERT_NE(dialog, 0u) << "the game start showed no options dialog";
         ASSERT_TRUE(answer(dialog, "Return")) << "the options dialog did not close with OK";
     }

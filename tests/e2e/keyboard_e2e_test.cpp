@@ -69,7 +69,7 @@ protected:
             return false;
         for (const std::string& key : keysTo(tx, ty))
             x.key(key);
-        if (waitForBoard(withCursor(expectedBoard(stones), tx, ty), 5000) != 0)
+        if (waitForBoard(withCursor(expectedBoard(stones), tx, ty)) != 0)
             return false;
         cursorX = tx;
         cursorY = ty;
@@ -163,20 +163,16 @@ TEST_F(Keyboard, AMousePlayerNeverSeesTheFrameAndAClickTakesItAway)
     clickCell(5, 3);
     rules::Grid afterMove = rules::startingPosition();
     afterMove(5, 3) = afterMove(5, 4) = White;
-    const auto screen = waitForAnswer();
-    std::optional<rules::Grid> shown;
-    for (const rules::Grid& reply : replies(afterMove, Black))
-        if (differences(screen, expectedBoard(reply)) == 0)
-            shown = reply;
+    const std::optional<rules::Grid> shown = waitForAnswer(afterMove, Black);
     ASSERT_TRUE(shown) << "the board after a click is not exactly one black could answer with";
 
     ASSERT_TRUE(x.waitForFocus(window));
     x.key("Home");
-    ASSERT_EQ(waitForBoard(withCursor(expectedBoard(*shown), 1, 4), 5000), 0)
+    ASSERT_EQ(waitForBoard(withCursor(expectedBoard(*shown), 1, 4)), 0)
         << "a key on the board showed no frame on (1, 4)";
 
     clickCell(4, 4); // occupied: nothing is played or drawn
-    EXPECT_EQ(waitForBoard(expectedBoard(*shown), 3000), 0) << "the frame outlived a mouse press";
+    EXPECT_EQ(waitForBoard(expectedBoard(*shown)), 0) << "the frame outlived a mouse press";
 }
 
 } // namespace

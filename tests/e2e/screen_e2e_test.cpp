@@ -258,7 +258,7 @@ TEST_F(SmallScreen, ClicksAndTheCursorFollowTheBoard)
             if (u < from + band || u >= to - band || w < from + band || w >= to - band)
                 expected.setPixel(u, 3 * cell() + w, orange);
     int diff = -1;
-    for (int attempt = 0; attempt < 3 && diff != 0; ++attempt) {
+    for (int waited = 0; waited < e2e::patienceMs && diff != 0; waited += 3000) {
         x.key("Home");
         diff = waitForBoard(expected, 3000);
     }

@@ -36,16 +36,18 @@ public:
     Window findWindow(const std::string& title);
     // Every mapped top-level window with that title.
     std::vector<Window> findWindows(const std::string& title);
+    // The waits return as soon as what they wait for is there; the default limits leave room for
+    // a machine whose cores are all busy.
     // Waits up to timeoutMs for such a window; 0 when none came.
-    Window waitForWindow(const std::string& title, int timeoutMs = 10000);
+    Window waitForWindow(const std::string& title, int timeoutMs = 30000);
     // Waits up to timeoutMs until no such window is mapped.
-    bool waitForNoWindow(const std::string& title, int timeoutMs = 10000);
+    bool waitForNoWindow(const std::string& title, int timeoutMs = 30000);
     // True while the window exists and is mapped.
     bool isMapped(Window window);
     // Waits up to timeoutMs until the window is unmapped or destroyed.
-    bool waitUntilGone(Window window, int timeoutMs = 10000);
+    bool waitUntilGone(Window window, int timeoutMs = 30000);
     // Waits until window has the keyboard focus, so that the next key goes to it.
-    bool waitForFocus(Window window, int timeoutMs = 5000);
+    bool waitForFocus(Window window, int timeoutMs = 30000);
 
     // The window's inside, in root coordinates.
     Rect geometry(Window window);

@@ -115,8 +115,7 @@ TEST_F(WindowsGame, HelpHandsThePageToTheSystemsBrowser)
                          e2e::windowsPath(opened) + "' >/dev/null 2>&1"),
               0);
     x.moveTo(board().x + 256, board().y + 256);
-    x.key("h", {"Alt_L"});
-    pause(400);
+    ASSERT_TRUE(openMenu("h")) << "the Help menu did not open";
     x.key("Return");
     ASSERT_TRUE(waitForFile(opened)) << "no browser was started";
     pause(300);
@@ -130,7 +129,7 @@ TEST_F(WindowsGame, HelpHandsThePageToTheSystemsBrowser)
 std::string boxText(e2e::XSession& x)
 {
     e2e::shell("xclip -selection clipboard -i </dev/null");
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int waited = 0; waited < e2e::patienceMs; waited += 500) {
         pause(200);
         x.key("c", {"Control_L"});
         pause(300);
@@ -188,7 +187,7 @@ TEST_F(WindowsGame, TheBoxesOfAWholeGameSayTheirTexts)
         }
     }
 
-    box = waitForBox(15000);
+    box = waitForBox();
     ASSERT_NE(box, 0u) << "no result at the end of the game";
     const int human = rules::countOf(model.Board, model.PlayerColor);
     const int computer = rules::countOf(model.Board, model.ComputerColor);
@@ -234,7 +233,7 @@ TEST(Installer, InstallsSilentlyTheGameKeepsItsSettingsInAppDataAndTheUninstalle
         x.key("f", {"Alt_L"});
         pause(400);
         x.key("Return");
-        dialog = x.waitForWindow("オプション", 4000);
+        dialog = x.waitForWindow("オプション", 10000);
     }
     ASSERT_NE(dialog, 0u);
     pause(300);
