@@ -45,11 +45,11 @@ def check(condition, what):
 class Client:
     """Steps through a script inside the AT-SPI main loop, so events arrive between steps."""
 
-    def __init__(self, program):
+    def __init__(self):
         self.announced = []  # (role, name) of each object shown with the notification role
         self.renamed = []  # names of the cells whose name-change event came
         self.focused = []  # (role, name) of each object that took the focus
-        self.program = program
+        self.program = None  # the program started after the listeners are in place
         for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
                      "object:announcement", "focus:"):
             pyatspi.Registry.registerEventListener(self.on_event, kind)
@@ -186,9 +186,13 @@ def main():
     shutil.copy(sys.argv[1], os.path.join(folder, "mokusera"))
     log = open(os.path.join(folder, "stderr.txt"), "w+")
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # The listeners are registered first: Qt asks the registry which events are listened to
+    # and only then follows new registrations, so one that comes in between would be missed,
+    # and with it every event of that kind.
+    client = Client()
     program = subprocess.Popen([os.path.join(folder, "mokusera")], cwd=folder, env=env,
                                stderr=log)
-    client = Client(program)
+    client.program = program
 
     def script():
         app = yield from client.wait_for("the program on the bus", client.application, 30)
