@@ -228,6 +228,8 @@ TEST(Installer, InstallsSilentlyTheGameKeepsItsSettingsInAppDataAndTheUninstalle
     ASSERT_NE(window, 0u) << "the installed game did not start";
     const e2e::Rect g = x.geometry(window);
     x.moveTo(g.x + 256, g.y + g.height - 256);
+    // Keys go to whatever has the focus: each one waits for its window to have it.
+    ASSERT_TRUE(x.waitForFocus(window));
     Window dialog = 0;
     for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
         x.key("f", {"Alt_L"});
@@ -236,7 +238,7 @@ TEST(Installer, InstallsSilentlyTheGameKeepsItsSettingsInAppDataAndTheUninstalle
         dialog = x.waitForWindow("オプション", 10000);
     }
     ASSERT_NE(dialog, 0u);
-    pause(300);
+    ASSERT_TRUE(x.waitForFocus(dialog));
     x.key("Return");
     ASSERT_TRUE(waitForFile(appData)) << appData;
     pause(300);
