@@ -56,13 +56,30 @@ class Desktop:
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], program_log)
         self._wait_for("the AT-SPI bus", self._bus_address)
         self._spawn(["openbox", "--sm-disable"], program_log)
-        self._spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
-                     "--communication-method", "unix_socket", "--socket-path", "default"],
-                    program_log)
-        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
-        self._wait_for("Speech Dispatcher", lambda: os.path.exists(socket))
+        self._start_speech(program_log)
         self._spawn([os.path.join(HERE, "orca-launcher"), "--debug-file", self.log], program_log)
         self.wait_logged("its start", lambda entry: any(s in entry for s in STARTED), 60)
+
+    def _start_speech(self, log):
+        """Speech Dispatcher, once its socket is there. Started again, twice at most, should it
+        end before that: the log says why it did."""
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        for _ in range(3):
+            process = self._spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
+                                   "--communication-method", "unix_socket",
+                                   "--socket-path", "default"], log)
+            self._wait_for("Speech Dispatcher",
+                           lambda: os.path.exists(socket) or process.poll() is not None, 60)
+            if os.path.exists(socket):
+                return
+            print(f"Speech Dispatcher ended with status {process.returncode} before it listened",
+                  flush=True)
+            own_log = os.path.join(self.env["XDG_CACHE_HOME"], "speech-dispatcher", "log",
+                                   "speech-dispatcher.log")
+            if os.path.exists(own_log):
+                with open(own_log, errors="replace") as f:
+                    print(*f.read().splitlines()[-10:], sep="\n    ", flush=True)
+        raise RuntimeError("Speech Dispatcher never started")
 
     def _bus_address(self):
         # Asked of the bus itself: asking the launcher would start another one.

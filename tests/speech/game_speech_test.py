@@ -526,6 +526,8 @@ def main():
             for _, text in desktop.spoken():
                 print("   ", repr(text))
             print("The program's last words:", *errors.splitlines()[-20:], sep="\n    ")
+            log.seek(0)
+            print("The desktop's last words:", *log.read().splitlines()[-20:], sep="\n    ")
         desktop.remove()
         shutil.rmtree(folder, ignore_errors=True)
     if failures:
