@@ -251,19 +251,29 @@ protected:
         return x.waitUntilGone(box, patienceMs);
     }
 
+    // The row of screen pixels that a menu covers once open: part of the board's top row.
+    Rect menuRow()
+    {
+        const Rect b = board();
+        return {b.x, b.y + cell() / 3, b.width / 2, 1};
+    }
+
     // Opens a menu by keyboard (Alt and its letter) once the main window has the focus, and waits
-    // until the menu shows over the board's top row.
+    // until the menu shows over the board's top row, and still shows a moment later (a window
+    // that is drawn anew may show something else there for a moment).
     bool openMenu(const std::string& letter)
     {
         if (!x.waitForFocus(window))
             return false;
-        const Rect b = board();
-        const Rect topRow{b.x, b.y + cell() / 3, b.width / 2, 1};
-        const auto bare = x.grab(topRow);
+        const Rect row = menuRow();
+        const auto bare = x.grab(row);
         x.key(letter, {"Alt_L"});
         for (int waited = 0; waited < patienceMs; waited += 10) {
-            if (x.grab(topRow) != bare)
-                return true;
+            if (x.grab(row) != bare) {
+                pause(100);
+                if (x.grab(row) != bare)
+                    return true;
+            }
             pause(10);
         }
         return false;
@@ -271,13 +281,21 @@ protected:
     bool openFileMenu() { return openMenu("f"); }
 
     // Starts a game from the File menu by keyboard, accepting the options as they stand. Keys
-    // go to whatever has the focus, so each step waits for its window to have it.
+    // go to whatever has the focus, so each step waits for its window to have it. Where no
+    // dialog comes, the key is given again, and the menu opened again if it has closed: under
+    // Wine, a key that comes the moment the menu shows is at times lost.
     void startGame()
     {
         x.moveTo(board().x + 256, board().y + 256);
-        ASSERT_TRUE(openFileMenu()) << "the File menu did not open";
-        x.key("Return");
-        const Window dialog = x.waitForWindow("オプション", patienceMs);
+        const auto closed = x.grab(menuRow());
+        Window dialog = 0;
+        for (int attempt = 0; attempt < 3 && dialog == 0; ++attempt) {
+            if (x.grab(menuRow()) == closed) {
+                ASSERT_TRUE(openFileMenu()) << "the File menu did not open";
+            }
+            x.key("Return");
+            dialog = x.waitForWindow("オプション", patienceMs / 3);
+        }
         ASSERT_NE(dialog, 0u) << "the game start showed no options dialog";
         ASSERT_TRUE(answer(dialog, "Return")) << "the options dialog did not close with OK";
     }
